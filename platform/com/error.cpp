@@ -1,0 +1,48 @@
+#include "platform/com/error.h"
+
+#include <cstdio>
+#include <new>
+
+#include "platform/com/ptr.h"
+
+namespace com {
+
+Exception::Exception(HRESULT result, IErrorInfo* info) noexcept : _com_error(result, info) {
+    std::snprintf(what_, sizeof what_, "COM error 0x%08lX", static_cast<unsigned long>(result));
+}
+
+void Throw(HRESULT result) {
+    throw Exception(result);
+}
+
+HRESULT LastError() noexcept {
+    const DWORD error = GetLastError();
+    return error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
+}
+
+HRESULT CaughtResult() noexcept {
+    try {
+        throw;
+    } catch (const _com_error& error) {
+        return error.Error();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT ReportCaught() noexcept {
+    Ptr<IErrorInfo> info;
+    try {
+        throw;
+    } catch (const _com_error& error) {
+        info = Adopt(error.ErrorInfo());
+    } catch (...) {
+        // No description: an earlier call's must not pass for this one's.
+    }
+    SetErrorInfo(0, info.Get());
+    return CaughtResult();
+}
+
+}  // namespace com

@@ -1,0 +1,85 @@
+// Failures are thrown as COM errors inside, and become an HRESULT once, at the boundary.
+#pragma once
+
+#include <windows.h>
+
+#include <comdef.h>
+#include <ole2.h>
+
+#include <exception>
+#include <type_traits>
+
+namespace com {
+
+// A COM error that is also a standard exception. Error() is the HRESULT; ErrorInfo() may carry a description.
+class Exception : public _com_error, public std::exception {
+public:
+    // Takes over the reference to `info`.
+    explicit Exception(HRESULT result, IErrorInfo* info = nullptr) noexcept;
+    const char* what() const noexcept override { return what_; }
+
+private:
+    char what_[sizeof "COM error 0x00000000"];
+};
+
+[[noreturn]] void Throw(HRESULT result);
+
+// GetLastError as a failure code, even when the failing call set none.
+HRESULT LastError() noexcept;
+
+// Throws a failure. A success is handed on, so that S_FALSE can be told from S_OK.
+inline HRESULT Check(HRESULT result) {
+    if (FAILED(result)) Throw(result);
+    return result;
+}
+
+// Throws the last error unless a Windows call succeeded.
+inline void CheckWin32(bool succeeded) {
+    if (!succeeded) Throw(LastError());
+}
+
+// Throws E_POINTER for a null pointer.
+template <class T>
+T& Require(T* pointer) {
+    if (!pointer) Throw(E_POINTER);
+    return *pointer;
+}
+
+// The HRESULT of the exception that is being handled, whatever its type.
+HRESULT CaughtResult() noexcept;
+
+// As CaughtResult, and leaves the error's description with the thread for the caller to fetch.
+HRESULT ReportCaught() noexcept;
+
+namespace detail {
+
+template <class Body>
+HRESULT Run(Body& body, HRESULT (&on_exception)() noexcept) noexcept {
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            return S_OK;
+        } else {
+            static_assert(std::is_same_v<decltype(body()), HRESULT>, "the body returns an HRESULT or nothing");
+            return body();
+        }
+    } catch (...) {
+        return on_exception();
+    }
+}
+
+}  // namespace detail
+
+// The body's own HRESULT (S_OK if it returns nothing), or that of whatever it throws.
+template <class Body>
+HRESULT Attempt(Body&& body) noexcept {
+    return detail::Run(body, CaughtResult);
+}
+
+// Attempt for the body of an export or a COM method, which no exception may leave.
+template <class Body>
+HRESULT Boundary(Body&& body) noexcept {
+    return detail::Run(body, ReportCaught);
+}
+
+}  // namespace com

@@ -1,0 +1,33 @@
+// Task variables: the settings that the vault stores with a task's set-up and with each of its instances.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/api/arx.h"
+#include "common/task_var_names.h"
+#include "platform/com/variant.h"
+
+// A stored task may hold any other number too.
+enum class TaskType : long { Unknown = 0, Convert = 1, Print = 2, ExecuteScript = 3 };
+
+// The functions over a task object take a set-up object or a task instance, and throw every failure. GetTaskVar
+// is false, and the typed readers give none, for an absent variable. A value of another type is converted.
+bool GetTaskVar(IUnknown* task_object, const wchar_t* name, com::Variant& value);
+void SetTaskVar(IUnknown* task_object, const wchar_t* name, const com::Variant& value);
+
+std::optional<std::wstring> GetTaskText(IUnknown* task_object, const wchar_t* name);
+std::optional<long> GetTaskInt(IUnknown* task_object, const wchar_t* name);
+std::optional<bool> GetTaskBool(IUnknown* task_object, const wchar_t* name);
+
+// These return the vault's answer instead: S_FALSE for an absent variable, and a failed read or write. Only a present
+// variable changes the field. A value that cannot be converted to the field's type is thrown.
+HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, com::Variant& field);
+HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, std::wstring& field);
+HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, int& field);
+HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, bool& field);
+HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, float& field);
+HRESULT SaveTaskVar(IArxTask& task, const wchar_t* name, const com::Variant& value);
+
+// A task without a type is an Execute Script task. Gives S_OK, or a failed read, which leaves `type` alone.
+HRESULT LoadTaskType(IArxTask& task, TaskType& type);

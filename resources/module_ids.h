@@ -1,0 +1,13 @@
+#pragma once
+
+#define IDR_TYPE_LIBRARY 1
+#define IDR_MANIFEST 2
+
+// "REGISTRY"
+#define IDR_CLASS_SCRIPT 101
+#define IDR_APP_ID_SCRIPT 102
+
+// "Script"
+#define IDR_CONVERT_MACRO 209
+#define IDR_PRINT_MACRO 210
+#define IDR_EMPTY_MACRO 211

@@ -6,7 +6,7 @@
 #include <string>
 
 // Always gives a text: the vault's, in the user's language when its text server runs, or else the system's.
-std::wstring ErrorText(HRESULT code, const wchar_t* language = nullptr);
+std::wstring ErrorText(HRESULT result, const wchar_t* language = nullptr);
 
 // A numbered text of the vault's text server, or the English one when the server does not give it.
 std::wstring TranslateErrorText(int number, const wchar_t* english, const wchar_t* module, const wchar_t* section,

@@ -6,6 +6,7 @@
 #include "platform/base/path.h"
 #include "platform/base/registry_value.h"
 #include "platform/com/ptr.h"
+#include "sandbox/korvapp/control.h"
 
 namespace sandbox {
 namespace {
@@ -41,6 +42,7 @@ std::wstring ClientFolder() {
 
 void Install() {
     InstallVaultClient();
+    InstallApplication();
     RegisterServer(base::JoinPath(BinFolder(), L"KVTaskAddIn.dll"));
 }
 

@@ -20,10 +20,26 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+FileTime ToFileTime(const FILETIME& time) {
+    return FileTime(static_cast<long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+}
+
 }  // namespace
 
 bool PathExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FileTime FileTimeNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ToFileTime(now);
+}
+
+std::optional<FileTime> LastWriteTime(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return ToFileTime(data.ftLastWriteTime);
 }
 
 bool CreateFolders(const std::wstring& folder) {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace base {
 
 // Whether a file or a folder is there.
 bool PathExists(const std::wstring& path);
+
+// The file system's time, since the start of 1601.
+using FileTime = std::chrono::duration<long long, std::ratio<1, 10'000'000>>;
+FileTime FileTimeNow();
+std::optional<FileTime> LastWriteTime(const std::wstring& path);
 
 // Creates the folder with its missing parents. True when it exists afterwards.
 bool CreateFolders(const std::wstring& folder);

@@ -1,0 +1,210 @@
+#include "engine/macro_builder.h"
+
+#include <map>
+
+#include "common/placeholders.h"
+#include "common/task_vars.h"
+#include "engine/date_format.h"
+#include "engine/file_types.h"
+#include "engine/vault_access.h"
+#include "engine/vba_text.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+
+namespace {
+
+constexpr wchar_t kMacroHead[] =
+    L"' Please look at at ui_MacroFileAuthorized if you modify this macro.\n' Start Task Customization\n";
+constexpr wchar_t kMacroTail[] = L"\n' End Task Customization";
+
+std::wstring BooleanText(bool value) {
+    return value ? L"True" : L"False";
+}
+
+std::wstring DateText(DATE date) {
+    com::Bstr text;
+    return SUCCEEDED(VarBstrFromDate(date, LOCALE_USER_DEFAULT, 0, text.Put())) ? text.Text() : L"Invalid DateTime";
+}
+
+// "#12" is the variable with the id 12.
+com::Variant CardVariableKey(const std::wstring& name) {
+    return name.starts_with(L'#') ? com::Variant(base::LeadingInt(name.substr(1))) : com::Variant(name);
+}
+
+bool UsesRevisionOrState(IArxTaskInstance& instance, const wchar_t* path_variable) {
+    const std::wstring pattern = GetTaskText(&instance, path_variable).value_or(L"");
+    return base::Contains(pattern, placeholders::kRevision) || base::Contains(pattern, placeholders::kWorkflowState);
+}
+
+int ApplicationYear(std::wstring build_text) {
+    base::ReplaceAll(build_text, L"kv", L"");
+    return base::LeadingInt(build_text);
+}
+
+// Only a native file is sure to have a list. To go on without that would give its outputs wrong names.
+std::vector<std::wstring> ConfigurationNames(IArxFile& file, long version, bool native) {
+    com::Ptr<IArxStringList> list;
+    com::Ptr<IArxPosition> position;
+    HRESULT result = file.GetConfigurationNames(com::Variant(version), list.Put());
+    if (list) result = list->GetFirstPosition(position.Put());
+    if (native) com::Check(result);
+
+    std::vector<std::wstring> names;
+    while (position && HasMore(*position)) {
+        names.push_back(com::Get(*list, &IArxStringList::GetNextString, position.Get()));
+    }
+    return names;
+}
+
+std::wstring StringArgument(const std::wstring& text) {
+    return text.empty() ? L"\"\"" : QuoteVbaExpression(text);
+}
+
+}  // namespace
+
+void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const std::wstring& script) {
+    // The log's place comes first: the run still needs it when a later step fails.
+    *this = MacroBuilder();
+    vault_ = &vault;
+    instance_ = &instance;
+    root_ = base::WithoutTrailingBackslash(com::Get(vault, &IArxVault::GetRootPath));
+    instance_id_ = com::Get(instance, &IArxTaskInstance::GetInstanceId);
+    today_ = TodayText(com::Get(vault, &IArxVault::GetVaultName));
+    wants_revision_and_state_ =
+        UsesRevisionOrState(instance, vars::kOutputPath) || UsesRevisionOrState(instance, vars::kOutputPath2);
+
+    script_ = {{script}};
+    ReplaceVariables(L'{', L'}', [&](const std::wstring& name) {
+        return com::Get(instance, &IArxTaskInstance::GetCardValue, CardVariableKey(name));
+    });
+    ReplaceVariables(L'[', L']', [&](const std::wstring& name) {
+        return com::Get(instance, &IArxTask::ReadValue, com::Bstr(name));
+    });
+}
+
+// An opening character that is never closed stays as it is.
+void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
+                                    const std::function<com::Variant(const std::wstring&)>& read) {
+    std::map<std::wstring, std::wstring> values;
+    Pieces pieces;
+    for (const Piece& piece : script_) {
+        std::wstring_view rest = piece.text;
+        while (!piece.is_value) {
+            const size_t start = rest.find(opening);
+            const size_t end = rest.find(closing, start);
+            if (end == rest.npos) break;
+
+            const std::wstring name = base::TrimLeft(rest.substr(start, end - start), {&opening, 1});
+            if (!values.contains(name)) values[name] = VariantToText(read(name));
+            pieces.push_back({std::wstring(rest.substr(0, start))});
+            pieces.push_back({values[name], true});
+            rest.remove_prefix(end + 1);
+        }
+        pieces.push_back({std::wstring(rest), piece.is_value});
+    }
+    script_ = std::move(pieces);
+}
+
+void MacroBuilder::SetFile(const std::wstring& path, const std::wstring& configuration, long /*document_id*/,
+                           long folder_id, long version) {
+    file_ = {path, configuration, folder_id, version};
+    if (!wants_revision_and_state_) return;
+
+    const DataCard card = ReadDataCard(*RequireFile(*vault_, path), version, folder_id);
+    file_.revision = card.revision;
+    file_.workflow_state = card.workflow_state;
+}
+
+std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
+    constexpr std::wstring_view kStatements = placeholders::kVarReplacerScript;
+    VbaWriter macro;
+    for (const Piece& piece : ReplacePlaceholders(ApplicationYear(build_text))) {
+        if (piece.is_value) {
+            macro.AppendValue(piece.text);
+            continue;
+        }
+        std::wstring_view rest = piece.text;
+        for (size_t hit; (hit = rest.find(kStatements)) != rest.npos; rest.remove_prefix(hit + kStatements.size())) {
+            macro.AppendScript(rest.substr(0, hit));
+            macro.AppendStatements(BuildVarReplacerScript());
+        }
+        macro.AppendScript(rest);
+    }
+    return kMacroHead + macro.Text() + kMacroTail;
+}
+
+// In this order, so that a value may bring a placeholder from further down.
+MacroBuilder::Pieces MacroBuilder::ReplacePlaceholders(int application_year) const {
+    const std::pair<std::wstring_view, std::wstring> values[] = {
+        {placeholders::kFilePath, file_.path},
+        {placeholders::kPath, base::ParentFolder(file_.path)},
+        {placeholders::kVaultPath, root_},
+        {placeholders::kTaskInstanceGuid, instance_id_},
+        {placeholders::kSelectedConfiguration, file_.configuration},
+        {placeholders::kRevision, file_.revision},
+        {placeholders::kVersion, std::to_wstring(file_.version)},
+        {placeholders::kWorkflowState, file_.workflow_state},
+        {placeholders::kToday, today_},
+        {placeholders::kSupported2017, BooleanText(application_year >= 2017)},
+        {placeholders::kSupported2018, BooleanText(application_year >= 2018)},
+    };
+    Pieces pieces = script_;
+    for (const auto& [placeholder, value] : values) pieces = ReplacePlaceholder(std::move(pieces), placeholder, value);
+    return pieces;
+}
+
+MacroBuilder::Pieces MacroBuilder::ReplacePlaceholder(Pieces pieces, std::wstring_view placeholder,
+                                                      const std::wstring& value) {
+    Pieces result;
+    for (Piece& piece : pieces) {
+        if (piece.is_value) base::ReplaceAll(piece.text, placeholder, value);
+        for (size_t hit; !piece.is_value && (hit = piece.text.find(placeholder)) != piece.text.npos;) {
+            result.push_back({piece.text.substr(0, hit)});
+            result.push_back({value, true});
+            piece.text.erase(0, hit + placeholder.size());
+        }
+        result.push_back(std::move(piece));
+    }
+    return result;
+}
+
+// Statements that fill the script's dictionary with the file's card values, by configuration and variable.
+std::wstring MacroBuilder::BuildVarReplacerScript() const {
+    const std::wstring used_variables = GetTaskText(instance_.Get(), vars::kUsedVariables).value_or(L"");
+    if (used_variables.empty()) return {};
+
+    const auto file = RequireFile(*vault_, file_.path);
+    const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
+    std::wstring script;
+    for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, IsNativeFileType(file_.path))) {
+        const std::wstring key = StringArgument(configuration);
+        script += base::Format(L"varDictionary.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", key);
+        for (const std::wstring& name : base::Split(used_variables, L",")) {
+            const com::Variant value =
+                com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
+            script += base::Format(L"varDictionary(%s).Add %s, %s \n\r", key, StringArgument(name),
+                                   StringArgument(VariantToText(value)));
+        }
+    }
+    return script;
+}
+
+std::wstring MacroBuilder::VariantToText(const VARIANT& value) {
+    switch (value.vt) {
+        case VT_I2:
+        case VT_I4:
+        case VT_UI1:
+            return std::to_wstring(com::ToInt(value));
+        case VT_R4:
+        case VT_R8:
+            return base::Format(L"%f", com::ToDouble(value));
+        case VT_DATE:
+            return DateText(value.date);
+        case VT_BSTR:
+            return com::ToText(value);
+        case VT_BOOL:
+            return BooleanText(value.boolVal != VARIANT_FALSE);
+        default:
+            return {};
+    }
+}

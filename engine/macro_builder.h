@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/api/arx.h"
+#include "platform/com/ptr.h"
+#include "platform/com/variant.h"
+
+// Turns a task's script into the macro for each file, and writes the task's error log. Failures are thrown.
+//
+// The script names variables of the task's card in braces, task variables in square brackets, and placeholders in
+// angle brackets. A value may bring placeholders of its own, but no variables and no code.
+class MacroBuilder {
+public:
+    // Once per run.
+    void Prepare(IArxVault& vault, IArxTaskInstance& instance, const std::wstring& script);
+
+    // Once per file. `build_text` is the application's: "kv" and a year.
+    void SetFile(const std::wstring& path, const std::wstring& configuration, long document_id, long folder_id,
+                 long version);
+    std::wstring Build(const std::wstring& build_text) const;
+
+    static std::wstring VariantToText(const VARIANT& value);
+
+    // Empty when the task has no error log, or when Prepare failed before it knew the place.
+    std::wstring GetLogPath() const;
+
+    // These two tell whether the text was written. Only a failure to read the log's setting is thrown.
+    bool AppendLog(const std::wstring& text) const;
+    bool LogError(HRESULT code, const std::wstring& text) const;
+
+private:
+    // Values are kept apart from the script, and as they are, until the macro is written: so each is quoted once, and
+    // none is taken for a part of the script.
+    struct Piece {
+        std::wstring text;
+        bool is_value = false;
+    };
+    using Pieces = std::vector<Piece>;
+
+    struct File {
+        std::wstring path;
+        std::wstring configuration;
+        long folder_id = 0;
+        long version = 0;
+        std::wstring revision;
+        std::wstring workflow_state;
+    };
+
+    void ReplaceVariables(wchar_t opening, wchar_t closing,
+                          const std::function<com::Variant(const std::wstring& name)>& read);
+    Pieces ReplacePlaceholders(int application_year) const;
+    static Pieces ReplacePlaceholder(Pieces pieces, std::wstring_view placeholder, const std::wstring& value);
+    std::wstring BuildVarReplacerScript() const;
+
+    com::Ptr<IArxVault> vault_;
+    com::Ptr<IArxTaskInstance> instance_;
+    std::wstring root_;
+    std::wstring instance_id_;
+    std::wstring today_;
+    bool wants_revision_and_state_ = false;
+    Pieces script_;
+    File file_;
+};

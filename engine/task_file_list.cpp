@@ -1,0 +1,116 @@
+// The start of a run, and its source files.
+#include "engine/task_file_list.h"
+
+#include <algorithm>
+
+#include "common/api/record_array.h"
+#include "engine/vault_access.h"
+#include "platform/base/path.h"
+
+namespace {
+
+void AppendSource(SourceRecords& sources, TaskFileRecord record) {
+    record.native = TaskFileList::IsNativeCadFile(record);
+    sources.push_back(std::make_shared<TaskFileRecord>(std::move(record)));
+}
+
+// The other choice is the latest version of each reference.
+bool WantsReferencesAsBuilt(IArxTaskInstance& instance) {
+    constexpr long kAsBuiltBit = 1;
+    if (const auto source_refs = GetTaskInt(&instance, vars::kSourceRefs)) return *source_refs & kAsBuiltBit;
+    return GetTaskInt(&instance, vars::kReferenceVersionType) == 0;
+}
+
+void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRecords& sources) {
+    const auto listing = OpenUtility<IArxReferenceListing>(vault, ArxUtil_ReferenceListing);
+    for (const auto& source : sources) {
+        const com::Variant version(std::max(source->version, 0L));
+        com::Check(listing->AddFile(&vault, source->document_id, source->folder_id, version));
+    }
+    com::Check(listing->Prepare(kArxNoWindow, WantsReferencesAsBuilt(instance)));
+    com::Check(listing->Run(kArxNoWindow, 0));
+}
+
+}  // namespace
+
+HRESULT TaskFileList::Init(IArxVaultEx* vault, TaskType task_type, bool replace_outputs) {
+    return com::Attempt([&] {
+        *this = TaskFileList();
+        vault_ = vault;
+        task_type_ = task_type;
+        replace_outputs_ = replace_outputs;
+        root_path_ = com::Get(*vault_, &IArxVault::GetRootPath);
+    });
+}
+
+HRESULT TaskFileList::GetTaskType(IArxTaskInstance& instance, TaskType& type) {
+    return com::Attempt([&] { return LoadTaskType(instance, type); });
+}
+
+void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, SAFEARRAY* items, SourceRecords& sources,
+                                 bool get_files) {
+    // A launch comes without Init, so the list's type may be that of another task.
+    TaskType task_type = get_files ? task_type_ : TaskType::Unknown;
+    if (task_type == TaskType::Unknown) LoadTaskType(instance, task_type);
+
+    for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items)) {
+        const std::wstring path(com::View(item.path));
+        if (item.kind == ArxItem_File && !base::Extension(path).empty()) {
+            AppendSource(sources, {.path = path,
+                                   .document_id = item.document_id,
+                                   .folder_id = item.folder_id,
+                                   .version = item.version,
+                                   .configuration = std::wstring(com::View(item.configuration))});
+        } else if (item.kind == ArxItem_Folder) {
+            com::Ptr<IArxFolder> folder;
+            const HRESULT found = com::Check(vault.FindFolderByPath(com::Bstr(path), folder.Put()));
+            if (found == S_OK) AddFolderFiles(*folder, task_type, sources);
+        }
+    }
+    if (!get_files) return;
+
+    for (const auto& source : sources) source_paths_.insert(base::CanonicalPath(source->path));
+    GetLocalCopies(vault, instance, sources);
+    ResolveSourceVersions(sources);
+}
+
+void TaskFileList::AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources) {
+    const long folder_id = com::Get(folder, &IArxFolder::GetId);
+    for (const auto position = com::Get(folder, &IArxFolder::GetFirstFilePosition); HasMore(*position);) {
+        const auto file = com::Get(folder, &IArxFolder::GetNextFile, position.Get());
+        const std::wstring path = com::Get(*file, &IArxFile::GetLocalPath, folder_id);
+        if (task_type == TaskType::Convert && !IsKnownFileType(path, task_type)) continue;
+        AppendSource(sources, {.path = path,
+                               .document_id = com::Get(*file, &IArxFile::GetId),
+                               .folder_id = folder_id,
+                               .version = com::Get(*file, &IArxFile::GetCurrentVersion)});
+    }
+    for (const auto position = com::Get(folder, &IArxFolder::GetFirstSubFolderPosition); HasMore(*position);) {
+        AddFolderFiles(*com::Get(folder, &IArxFolder::GetNextSubFolder, position.Get()), task_type, sources);
+    }
+}
+
+void TaskFileList::ResolveSourceVersions(const SourceRecords& sources) const {
+    std::vector<TaskFileRecord> copies;
+    for (const auto& source : sources) copies.push_back(*source);
+    com::Check(ResolveVersions(copies));
+    for (size_t i = 0; i < sources.size(); ++i) sources[i]->resolved_version = copies[i].resolved_version;
+}
+
+HRESULT TaskFileList::ResolveVersions(std::vector<TaskFileRecord>& records) const {
+    return com::Attempt([&] {
+        const auto listing = OpenUtility<IArxFileListing>(*vault_, ArxUtil_FileListing);
+        for (const TaskFileRecord& record : records) com::Check(listing->AddFile(com::Variant(record.path), 0.0, 0, 0));
+        RecordArray<ListingColumnRecord> columns;
+        RecordArray<FileListingRecord> files;
+        com::Check(listing->CreateList(com::Bstr(L""), columns.Receive()));
+        com::Check(listing->GetResults(files.Receive()));
+
+        std::map<long, long> versions;
+        for (const FileListingRecord& file : files) versions.try_emplace(file.document_id, file.version);
+        for (TaskFileRecord& record : records) {
+            const auto listed = versions.find(record.document_id);
+            if (listed != versions.end()) record.resolved_version = listed->second;
+        }
+    });
+}

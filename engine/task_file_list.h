@@ -1,0 +1,127 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/task_vars.h"
+#include "engine/file_card_data.h"
+#include "engine/file_types.h"
+#include "engine/task_file_record.h"
+#include "platform/base/file.h"
+#include "platform/base/text.h"
+#include "platform/com/ptr.h"
+
+class FailureLog;
+class MacroBuilder;
+struct DataCard;
+
+// The files of a run: finds its sources, records what the application saves and prints, and brings the outputs into
+// the vault. A member that returns an HRESULT returns every failure; the others throw theirs.
+class TaskFileList {
+public:
+    // Starts a run with an empty list.
+    HRESULT Init(IArxVaultEx* vault, TaskType task_type, bool replace_outputs);
+
+    // Sources
+
+    // Appends the files that a command's array of CommandDataItem names, with folders expanded. With `get_files`,
+    // which needs Init, it also gets their local copies and resolves their versions.
+    void BuildFileList(IArxVault& vault, IArxTaskInstance& instance, SAFEARRAY* items, SourceRecords& sources,
+                       bool get_files);
+    HRESULT ResolveVersions(std::vector<TaskFileRecord>& records) const;
+    static HRESULT GetTaskType(IArxTaskInstance& instance, TaskType& type);
+    static bool IsNativeCadFile(const TaskFileRecord& record) { return IsNativeFileType(record.path); }
+
+    // Outputs
+
+    void SetCurrentSource(const std::shared_ptr<TaskFileRecord>& source) { current_source_ = source; }
+
+    // Makes way for a file that the application is about to save, and records it. When that fails the output is not
+    // recorded, and AddOutputsToVault reports it.
+    void PrepareOutputPath(const std::wstring& path, const std::wstring& label);
+    void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label);
+    int CountExistingOutputs(bool include_log, bool include_outside_root) const;
+    bool LogFileExists() const;
+    HRESULT CollectOutputIds(std::vector<TaskResultRecord>& results, bool include_log) const;
+    const std::vector<TaskFileRecord>& Records() const { return records_; }
+
+    // Stored lists
+
+    // Writes the selection into __selection_list or, without one, the list's own records into __output_list.
+    HRESULT WriteListVariable(IArxTaskInstance& instance, TaskType mode, const SourceRecords* selection) const;
+
+    // Appends the records of a stored list. S_FALSE when the instance has none.
+    static HRESULT ReadListVariable(IArxTaskInstance& instance, std::vector<TaskFileRecord>& records,
+                                    bool output_wanted);
+
+    // The vault
+
+    // Adds the outputs, gives those of a Convert task their card values and references, and checks them in. Failures
+    // go to the error log. The result is the first one that could not be written there, and must fail the run.
+    [[nodiscard]] HRESULT AddOutputsToVault(IArxVault& vault, IArxTaskInstance& instance, MacroBuilder& builder);
+
+    // For the error log. S_FALSE when there is no file at the path.
+    HRESULT AddAndCheckInFile(const std::wstring& path);
+
+    // Checks the file out if the vault holds it. A failure shows when the file is written or checked in.
+    void LockExistingVaultFile(const std::wstring& path) const;
+
+    // Expands <VaultPath> in the path. False when the vault refuses access to the file.
+    bool CheckVaultPath(std::wstring& path) const;
+
+private:
+    // What the list knows of an output beyond its record.
+    struct Output {
+        size_t record = 0;
+        bool has_predecessor = false;             // The vault held a file at the path.
+        std::optional<base::FileTime> old_write;  // Of the predecessor's local copy, if that stayed in place.
+    };
+
+    struct FileCardEntry {
+        long destination_id = 0;
+        long source_id = 0;
+        FileCardSourceType source_type{};
+        std::wstring text;
+    };
+
+    struct ConvertedFile {
+        const TaskFileRecord& output;
+        std::shared_ptr<TaskFileRecord> source;
+    };
+
+    static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
+    void ResolveSourceVersions(const SourceRecords& sources) const;
+
+    void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record);
+    void ReportLostOutputs(FailureLog& log) const;
+    bool WasWritten(const Output& output) const;
+
+    bool AddNewOutputs(IArxVault& vault, FailureLog& log);
+    bool CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, base::LessNoCase> paths, FailureLog& log);
+    void CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
+
+    std::vector<ConvertedFile> ConvertedFiles() const;
+    void UpdateOutputCards(IArxTaskInstance& instance) const;
+    bool AddReferencesToSource(IArxTaskInstance& instance) const;
+    std::vector<FileCardEntry> ParseFileCardData(IArxTaskInstance& instance) const;
+    std::map<std::wstring, long> LoadVariableIds() const;
+    static std::optional<com::Variant> CardValueByType(const ConvertedFile& file, const DataCard& source_card,
+                                                       const FileCardEntry& entry);
+    static std::optional<com::Variant> SourceCardValue(const ConvertedFile& file, const DataCard& source_card,
+                                                       long variable_id);
+
+    com::Ptr<IArxVaultEx> vault_;
+    std::wstring root_path_;
+    TaskType task_type_ = TaskType::Unknown;
+    bool replace_outputs_ = false;
+    std::weak_ptr<TaskFileRecord> current_source_;
+    std::vector<TaskFileRecord> records_;
+
+    // By canonical path.
+    std::set<std::wstring, base::LessNoCase> source_paths_;
+    std::map<std::wstring, Output, base::LessNoCase> outputs_;
+    std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
+};

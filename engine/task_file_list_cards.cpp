@@ -1,0 +1,136 @@
+// The card values of a Convert task's outputs, and their references to their sources.
+#include "common/api/record_array.h"
+#include "engine/date_format.h"
+#include "engine/task_file_list.h"
+#include "engine/vault_access.h"
+#include "platform/base/path.h"
+
+namespace {
+
+constexpr long kSetValueFlags = 1;
+
+bool IsBlank(const VARIANT& value) {
+    return value.vt == VT_EMPTY || (value.vt == VT_BSTR && com::View(value.bstrVal).empty());
+}
+
+std::optional<com::Variant> ValueIn(IArxCardVariable& variable, const std::wstring& configuration) {
+    com::Variant value;
+    if (com::Check(variable.GetValue(com::Bstr(configuration), value.Put())) == S_FALSE) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+// An output that was not saved still has its old content, which the source no longer describes.
+std::vector<TaskFileList::ConvertedFile> TaskFileList::ConvertedFiles() const {
+    std::vector<ConvertedFile> files;
+    for (const TaskFileRecord& record : records_) {
+        const auto source = record.source.lock();
+        if (record.checked_out && source && WasWritten(outputs_.at(base::CanonicalPath(record.path)))) {
+            files.push_back({record, source});
+        }
+    }
+    return files;
+}
+
+void TaskFileList::UpdateOutputCards(IArxTaskInstance& instance) const {
+    const std::vector<FileCardEntry> entries = ParseFileCardData(instance);
+    if (entries.empty()) return;
+
+    const auto batch = OpenUtility<IArxBatchCardUpdate>(*vault_, ArxUtil_BatchCardUpdate);
+    for (const ConvertedFile& file : ConvertedFiles()) {
+        TaskFileRecord& source = *file.source;
+        const DataCard card = ReadDataCard(*RequireFile(*vault_, source.path), source.version, source.folder_id);
+        source.resolved_version = card.version;
+        source.revision = card.revision;
+        source.workflow_state = card.workflow_state;
+
+        for (const FileCardEntry& entry : entries) {
+            const auto value = CardValueByType(file, card, entry);
+            if (!value) continue;
+            com::Check(batch->SetValue(file.output.document_id, entry.destination_id, *value, nullptr, kSetValueFlags));
+        }
+    }
+    RecordArray<ArxItemRef> updated;
+    com::Check(batch->Commit(updated.Receive(), 0));
+}
+
+std::vector<TaskFileList::FileCardEntry> TaskFileList::ParseFileCardData(IArxTaskInstance& instance) const {
+    const std::wstring text = GetTaskText(&instance, vars::kFileCardData).value_or(L"");
+    if (text.empty()) return {};
+
+    // A name that the vault does not know gets the id 0.
+    std::map<std::wstring, long> ids = LoadVariableIds();
+    std::vector<FileCardEntry> entries;
+    for (const FileCardLine& line : ReadFileCardData(text)) {
+        entries.push_back({ids[line.destination], ids[line.value], line.source_type, line.value});
+    }
+    return entries;
+}
+
+std::map<std::wstring, long> TaskFileList::LoadVariableIds() const {
+    const auto manager = com::As<IArxVariableManager>(vault_);
+    std::map<std::wstring, long> ids;
+    for (const auto position = com::Get(*manager, &IArxVariableManager::GetFirstPosition); HasMore(*position);) {
+        const auto variable = com::Get(*manager, &IArxVariableManager::GetNextVariable, position.Get());
+        const std::wstring name = com::Get(*variable, &IArxVariable::GetName);
+        ids[name] = com::Get(*variable, &IArxVariable::GetId);
+    }
+    return ids;
+}
+
+std::optional<com::Variant> TaskFileList::CardValueByType(const ConvertedFile& file, const DataCard& source_card,
+                                                          const FileCardEntry& entry) {
+    const TaskFileRecord& source = *file.source;
+    switch (entry.source_type) {
+        case FileCardSourceType::SourcePath:
+            return source.path;
+        case FileCardSourceType::SourceFolder:
+            return base::ParentFolder(source.path);
+        case FileCardSourceType::Configuration:
+            return file.output.label;
+        case FileCardSourceType::Revision:
+            return source.revision;
+        case FileCardSourceType::Version:
+            return source.EffectiveVersion();
+        case FileCardSourceType::WorkflowState:
+            return source.workflow_state;
+        case FileCardSourceType::ConversionTime:
+            return com::Variant::Date(LocalNow());
+        case FileCardSourceType::FreeText:
+            return entry.text;
+        case FileCardSourceType::SourceVariable:
+            return SourceCardValue(file, source_card, entry.source_id);
+    }
+    return std::nullopt;
+}
+
+std::optional<com::Variant> TaskFileList::SourceCardValue(const ConvertedFile& file, const DataCard& source_card,
+                                                          long variable_id) {
+    for (const auto& variable : source_card.variables) {
+        if (com::Get(*variable, &IArxCardVariable::GetId) != variable_id) continue;
+        if (!file.source->native) return ValueIn(*variable, L"");
+        const auto value = ValueIn(*variable, file.output.label);
+        return value && !IsBlank(*value) ? value : ValueIn(*variable, kArxAllConfigurations);
+    }
+    return std::nullopt;
+}
+
+// False when the vault declines the references without a failure.
+bool TaskFileList::AddReferencesToSource(IArxTaskInstance& instance) const {
+    if (!GetTaskBool(&instance, vars::kRefToSource).value_or(false)) return true;
+
+    com::Ptr<IArxReferenceBuilder> builder;
+    for (const ConvertedFile& file : ConvertedFiles()) {
+        if (file.output.document_id == file.source->document_id) continue;
+        if (!builder) builder = OpenUtility<IArxReferenceBuilder>(*vault_, ArxUtil_BatchReferences);
+        const auto referenced = RecordArray<ArxItemRef>::Create(1);
+        referenced[0] = {file.source->document_id, file.source->folder_id};
+        com::Check(builder->AddReferences(file.output.document_id, referenced.Get()));
+    }
+    if (!builder) return true;
+
+    VARIANT_BOOL ok = com::Get(*builder, &IArxReferenceBuilder::Prepare, kArxNoWindow);
+    if (ok) com::Check(builder->Commit(&ok));
+    return ok;
+}

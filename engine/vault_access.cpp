@@ -1,0 +1,43 @@
+#include "engine/vault_access.h"
+
+#include "common/api/record_array.h"
+#include "platform/base/scope_exit.h"
+
+bool HasMore(IArxPosition& position) {
+    return com::Check(position.AtEnd()) == S_FALSE;
+}
+
+void FileLookup::EnsureCheckedOut() const {
+    if (!com::Get(*file, &IArxFile::GetCheckedOut)) com::Check(file->CheckOut(FolderId(), kArxNoWindow, 0));
+}
+
+FileLookup LookUpFile(IArxVault& vault, const std::wstring& path) {
+    FileLookup lookup;
+    lookup.result = vault.FindFileByPath(com::Bstr(path), lookup.folder.Put(), lookup.file.Put());
+    return lookup;
+}
+
+com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path) {
+    const auto file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(path), nullptr);
+    com::Require(file.Get());
+    return file;
+}
+
+DataCard ReadDataCard(IArxFile& file, long version, long folder_id) {
+    const auto reader = com::As<IArxCardReader>(com::Get(file, &IArxFile::OpenCard, 0));
+    RecordArray<VARIANT> variables;
+    RecordArray<BSTR> configurations;
+    CardDetails details{};
+    const base::ScopeExit free_details([&] {
+        SysFreeString(details.revision);
+        SysFreeString(details.state);
+    });
+    com::Check(
+        reader->ReadCard(com::Variant(version), folder_id, variables.Receive(), configurations.Receive(), &details));
+
+    DataCard card{details.version, std::wstring(com::View(details.revision)), std::wstring(com::View(details.state))};
+    for (const VARIANT& variable : variables) {
+        card.variables.push_back(com::As<IArxCardVariable>(com::ChangeType(variable, VT_UNKNOWN).punkVal));
+    }
+    return card;
+}

@@ -1,0 +1,43 @@
+// Steps on the vault that the engine's parts share. Every failure is thrown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/api/arx.h"
+#include "platform/com/get.h"
+
+template <class Interface>
+com::Ptr<Interface> OpenUtility(IArxVault& vault, ArxUtilityKind kind) {
+    return com::As<Interface>(com::Get(vault, &IArxVault::OpenUtility, kind));
+}
+
+// A position that cannot tell is a failure: taken for the end, it would cut the enumeration short unnoticed.
+bool HasMore(IArxPosition& position);
+
+struct FileLookup {
+    HRESULT result = S_FALSE;  // A failure of the look-up itself is told here.
+    com::Ptr<IArxFolder> folder;
+    com::Ptr<IArxFile> file;
+
+    bool Found() const { return result == S_OK; }
+    long DocumentId() const { return com::Get(*file, &IArxFile::GetId); }
+    long FolderId() const { return com::Get(*folder, &IArxFolder::GetId); }
+    long CurrentVersion() const { return com::Get(*file, &IArxFile::GetCurrentVersion); }
+    void EnsureCheckedOut() const;
+};
+
+FileLookup LookUpFile(IArxVault& vault, const std::wstring& path);
+
+// Throws E_POINTER for a path that the vault does not hold.
+com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path);
+
+// The data card of one version of a file.
+struct DataCard {
+    long version = 0;
+    std::wstring revision;
+    std::wstring workflow_state;
+    std::vector<com::Ptr<IArxCardVariable>> variables;
+};
+
+DataCard ReadDataCard(IArxFile& file, long version, long folder_id);

@@ -5,8 +5,9 @@
 #include "platform/base/handle.h"
 #include "platform/base/path.h"
 #include "platform/base/registry_value.h"
-#include "platform/com/ptr.h"
+#include "platform/com/error.h"
 #include "sandbox/korvapp/control.h"
+#include "sandbox/vault/text_server/text_server.h"
 
 namespace sandbox {
 namespace {
@@ -19,15 +20,10 @@ void RegisterServer(const std::wstring& path) {
     com::Check(register_server());
 }
 
-void RegisterTypeLibrary(const std::wstring& path) {
-    com::Ptr<ITypeLib> library;
-    com::Check(LoadTypeLibEx(path.c_str(), REGKIND_REGISTER, library.Put()));
-}
-
 void InstallVaultClient() {
     const auto location = base::RegistryValue::Text(ClientFolder());
     com::Check(HRESULT_FROM_WIN32(location.Write(HKEY_LOCAL_MACHINE, kVaultClientKey, kVaultClientLocationValue)));
-    RegisterTypeLibrary(base::JoinPath(ClientFolder(), L"Arx.tlb"));
+    RegisterServer(base::JoinPath(ClientFolder(), kTextServerFile));
 }
 
 }  // namespace

@@ -1,0 +1,197 @@
+#include "cad/document_sink.h"
+
+#include "cad/kv_manager.h"
+#include "common/api/record_array.h"
+#include "engine/task_file_list.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/com/get.h"
+
+namespace {
+
+using namespace korvapp_event;
+
+struct DocumentEvents {
+    long type;
+    const IID& interface_id;
+    DISPID exporting;
+    DISPID publishing;
+};
+
+constexpr DocumentEvents kDocumentEvents[] = {
+    {kvPart, DIID_DPartDocEvents, kPartExporting, kPartPublishing},
+    {kvAssembly, DIID_DAssemblyDocEvents, kAssemblyExporting, kAssemblyPublishing},
+    {kvDrawing, DIID_DDrawingDocEvents, kDrawingExporting, kSaving},
+};
+
+constexpr long kToggleKeepsViewLabels = 347;
+
+const DocumentEvents& EventsOf(long type) {
+    for (const DocumentEvents& events : kDocumentEvents) {
+        if (events.type == type) return events;
+    }
+    com::Throw(E_UNEXPECTED);
+}
+
+// The elements of one of the application's lists, valid as long as the list is. Anything else has none.
+RecordArray<VARIANT> ElementsOf(const VARIANT& list) {
+    return RecordArray<VARIANT>::Borrow(list.vt == (VT_ARRAY | VT_VARIANT) ? list.parray : nullptr);
+}
+
+template <class Interface>
+com::Ptr<Interface> ObjectIn(const VARIANT& element) {
+    return com::As<Interface>(com::ChangeType(element, VT_UNKNOWN).punkVal);
+}
+
+std::wstring CurrentSheetName(IUnknown* document) {
+    const auto sheet = com::Get(*com::As<IKorvappDrawingDoc>(document), &IKorvappDrawingDoc::GetCurrentSheet);
+    return com::Get(*sheet, &IKorvappSheet::GetName);
+}
+
+std::wstring ActiveConfigurationName(IUnknown* document) {
+    const auto manager = com::Get(*com::As<IKorvappModelDoc>(document), &IKorvappModelDoc::GetConfigurationManager);
+    const auto configuration = com::Get(*manager, &IKorvappConfigurationManager::GetActiveConfiguration);
+    return com::Get(*configuration, &IKorvappConfiguration::GetName);
+}
+
+com::Variant FlatPatterns(IUnknown* document) {
+    const auto manager = com::Get(*com::As<IKorvappModelDoc>(document), &IKorvappModelDoc::GetFeatureManager);
+    const auto folder = com::Get(*manager, &IKorvappFeatureManager::GetFlatPatternFolder);
+    return com::Get(*com::As<IKorvappFlatPatternFolder>(folder), &IKorvappFlatPatternFolder::GetFlatPatterns);
+}
+
+void LabelItemsByName(IKorvappDrawingView& view) {
+    const com::Variant items = com::Get(view, &IKorvappDrawingView::GetItems);
+    for (const VARIANT& element : ElementsOf(items)) {
+        const auto item = ObjectIn<IKorvappViewItem>(element);
+        const std::wstring name = com::Get(*item, &IKorvappViewItem::GetName);
+        if (com::Get(*item, &IKorvappViewItem::GetLabel) != name) com::Check(item->SetLabel(com::Bstr(name)));
+    }
+}
+
+}  // namespace
+
+void CKVView::Advise() {
+    com::Check(AdviseEvents(view_.Get(), DIID_DModelViewEvents));
+}
+
+void CKVView::Unadvise() noexcept {
+    UnadviseEvents();
+    view_.Reset();
+}
+
+void CKVView::OnEvent(const com::Event& event) {
+    if (event.Id() == kViewPrinted) owner_.OnPrintNotify();
+}
+
+CKVDocument::CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IUnknown> document, long type)
+    : files_(files), driver_(driver), document_(std::move(document)), type_(type) {}
+
+void CKVDocument::Advise() {
+    if (driver_.task_type_ == TaskType::Print) AdviseViews();
+    com::Check(AdviseEvents(document_.Get(), EventsOf(type_).interface_id));
+}
+
+void CKVDocument::AdviseViews() {
+    const auto model = com::TryAs<IKorvappModelDoc>(document_);
+    if (!model) return;
+    for (auto view = com::Get(*model, &IKorvappModelDoc::GetFirstView); view;
+         view = com::Get(*view, &IKorvappModelView::GetNextView)) {
+        const auto identity = com::As<IUnknown>(view);
+        const auto [entry, is_new] = views_.try_emplace(identity.Get(), *this, identity);
+        if (is_new) entry->second.Advise();
+    }
+}
+
+void CKVDocument::Unadvise() noexcept {
+    UnadviseEvents();
+    for (auto& [identity, view] : views_) view.Unadvise();
+    document_.Reset();
+}
+
+void CKVDocument::OnPrintNotify() noexcept {
+    driver_.NoteEventResult(com::Attempt([&] { RecordPrintedDocument(); }));
+}
+
+void CKVDocument::OnEvent(const com::Event& event) {
+    driver_.NoteEventResult(com::Attempt([&] { Dispatch(event); }));
+}
+
+void CKVDocument::Dispatch(const com::Event& event) {
+    const DocumentEvents& events = EventsOf(type_);
+    if (event.Id() == kSaving || event.Id() == events.publishing) {
+        OnFileSaveNotify(event.Text(0));
+    } else if (event.Id() == events.exporting) {
+        OnFileExportNotify(event.Text(0));
+    } else if (event.Id() == kClosing) {
+        OnDestroyNotify();
+    }
+}
+
+void CKVDocument::OnFileSaveNotify(const std::wstring& path) {
+    if (!IsPartDxfOrDwg(path)) RecordOutputFile(path, false);  // The export event reports those.
+}
+
+void CKVDocument::OnFileExportNotify(const std::wstring& path) {
+    if (!IsPartDxfOrDwg(path)) return;
+    const auto outputs = driver_.options_.ExportsFlatPatterns() ? ExpandFlatPatternNames(path) : std::vector{path};
+    for (const std::wstring& output : outputs) RecordOutputFile(output, false);
+}
+
+void CKVDocument::OnDestroyNotify() {
+    driver_.DetachDocument(document_.Get());
+}
+
+void CKVDocument::RecordOutputFile(const std::wstring& path, bool printed) {
+    const std::wstring label = Label();
+    if (type_ == kvDrawing && driver_.task_type_ == TaskType::Convert && driver_.revision_ < kFirstBatchRevision) {
+        com::Attempt([&] { SyncDrawingViewLabels(); });
+    }
+
+    driver_.wear_.NoteOperation();
+    if (printed) {
+        files_.AddRelatedEntry(path, label);
+    } else {
+        files_.PrepareOutputPath(path, label);
+    }
+}
+
+void CKVDocument::RecordPrintedDocument() {
+    RecordOutputFile(com::Get(*com::As<IKorvappModelDoc>(document_), &IKorvappModelDoc::GetPathName), true);
+}
+
+// Only a Convert task has options; without any, the label is the name.
+std::wstring CKVDocument::Label() const {
+    const bool is_drawing = type_ == kvDrawing;
+    std::wstring name;  // A file whose label cannot be had is recorded all the same.
+    com::Attempt([&] { name = (is_drawing ? CurrentSheetName : ActiveConfigurationName)(document_.Get()); });
+    return is_drawing ? driver_.options_.SheetLabel(name) : driver_.options_.ConfigurationLabel(name);
+}
+
+bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
+    const std::wstring extension = base::Extension(path);
+    return type_ == kvPart && (base::EqualsNoCase(extension, L".dxf") || base::EqualsNoCase(extension, L".dwg"));
+}
+
+std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {
+    com::Variant patterns;  // A part that is not sheet metal has none to give.
+    com::Attempt([&] { patterns = FlatPatterns(document_.Get()); });
+
+    std::vector<std::wstring> paths;
+    for (const VARIANT& pattern : ElementsOf(patterns)) {
+        const std::wstring name = com::Get(*ObjectIn<IKorvappFeature>(pattern), &IKorvappFeature::GetName);
+        paths.push_back(base::JoinPath(base::ParentFolder(path), name + L" - " + base::FileName(path)));
+    }
+    return paths;
+}
+
+void CKVDocument::SyncDrawingViewLabels() const {
+    if (!driver_.regression_mode_ ||
+        com::Get(*driver_.application_, &IKorvappApplication::GetToggle, kToggleKeepsViewLabels)) {
+        return;
+    }
+    const com::Variant sheets = com::Get(*com::As<IKorvappDrawingDoc>(document_), &IKorvappDrawingDoc::GetViewArrays);
+    for (const VARIANT& views : ElementsOf(sheets)) {
+        for (const VARIANT& view : ElementsOf(views)) LabelItemsByName(*ObjectIn<IKorvappDrawingView>(view));
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/api/korvapp.h"
+#include "platform/com/event_sink.h"
+
+class CKVDocument;
+class KVManager;
+class TaskFileList;
+
+// Listens to a model view, which tells when its document is printed.
+class CKVView final : private com::EventSink {
+public:
+    CKVView(CKVDocument& owner, com::Ptr<IUnknown> view) : owner_(owner), view_(std::move(view)) {}
+
+    void Advise();
+    void Unadvise() noexcept;
+
+private:
+    void OnEvent(const com::Event& event) override;
+
+    CKVDocument& owner_;
+    com::Ptr<IUnknown> view_;
+};
+
+// Listens to an open document, and reports to the file list each file that is about to be written from it.
+class CKVDocument final : private com::EventSink {
+public:
+    CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IUnknown> document, long type);
+
+    // A failure is thrown.
+    void Advise();
+    void Unadvise() noexcept;
+
+    void OnPrintNotify() noexcept;
+
+private:
+    void AdviseViews();
+
+    void OnEvent(const com::Event& event) override;
+    void Dispatch(const com::Event& event);
+    void OnFileSaveNotify(const std::wstring& path);
+    void OnFileExportNotify(const std::wstring& path);
+    void OnDestroyNotify();
+
+    void RecordOutputFile(const std::wstring& path, bool printed);
+    void RecordPrintedDocument();
+    std::wstring Label() const;
+    bool IsPartDxfOrDwg(const std::wstring& path) const;
+    std::vector<std::wstring> ExpandFlatPatternNames(const std::wstring& path) const;
+    void SyncDrawingViewLabels() const;
+
+    TaskFileList& files_;
+    KVManager& driver_;
+    com::Ptr<IUnknown> document_;
+    long type_;
+    std::map<IUnknown*, CKVView> views_;
+};

@@ -1,0 +1,74 @@
+#include "cad/kv_manager.h"
+
+#include "cad/document_sink.h"
+#include "platform/base/text.h"
+#include "platform/com/get.h"
+
+KVManager::KVManager(DriverTicks ticks) : ticks_(ticks) {}
+
+KVManager::~KVManager() {
+    // An event that arrived later would find the members gone.
+    UnadviseEvents();
+    ReleaseDocuments();
+}
+
+void KVManager::BeginTask(TaskFileList& files, TaskType task_type, IUnknown* task, int version_year) {
+    files_ = &files;
+    task_type_ = task_type;
+    installation_ = Installation(version_year);
+    last_error_text_.clear();
+    event_failure_ = S_OK;
+    ReleaseDocuments();
+    options_ = task_type == TaskType::Convert ? OutputOptions::Read(task) : OutputOptions();
+}
+
+void KVManager::ToggleAddInStartup(bool restore) {
+    if (restore) {
+        startup_entries_.RestoreStartupKeys();
+    } else {
+        startup_entries_.DisableStartupKeys();
+    }
+}
+
+std::wstring KVManager::GetLastErrorText() const {
+    std::wstring text = last_error_text_;
+    base::ReplaceAll(text, L" 0", L"");  // The year that stands for any version.
+    return text;
+}
+
+void KVManager::OnEvent(const com::Event& event) {
+    using namespace korvapp_event;
+    if (event.Id() == kDocumentOpened || event.Id() == kDocumentActivated || event.Id() == kDocumentImported) {
+        NoteEventResult(com::Attempt([&] { AttachDocuments(); }));
+    }
+}
+
+void KVManager::AttachDocuments() {
+    for (auto document = com::Get(*application_, &IKorvappApplication::GetFirstDocument); document;
+         document = com::Get(*document, &IKorvappDocument::GetNextDocument)) {
+        const auto identity = com::As<IUnknown>(document);
+        if (documents_.contains(identity.Get())) continue;
+
+        auto sink = std::make_unique<CKVDocument>(com::Require(files_), *this, identity,
+                                                  com::Get(*document, &IKorvappDocument::GetDocumentType));
+        sink->Advise();
+        documents_.emplace(identity.Get(), std::move(sink));
+    }
+}
+
+void KVManager::DetachDocument(IUnknown* identity) {
+    if (auto entry = documents_.extract(identity)) {
+        entry.mapped()->Unadvise();
+        detached_documents_.push_back(std::move(entry.mapped()));
+    }
+}
+
+void KVManager::ReleaseDocuments() {
+    // Unadvising waits for the application, whose events meanwhile must not find a map that is being emptied.
+    for (const auto& [identity, sink] : std::exchange(documents_, {})) sink->Unadvise();
+    detached_documents_.clear();
+}
+
+void KVManager::NoteEventResult(HRESULT result) {
+    if (FAILED(result) && SUCCEEDED(event_failure_)) event_failure_ = result;
+}

@@ -1,0 +1,157 @@
+// Starting, replacing and closing the application's process.
+#include "cad/kv_manager.h"
+#include "platform/base/scope_exit.h"
+#include "platform/base/text.h"
+#include "platform/com/get.h"
+
+namespace {
+
+constexpr TextId kNotInstalled{8, L"KORVANE %d is not installed."};
+constexpr TextId kAdviseFailed{9, L"Failed to attach event handlers to KORVANE."};
+constexpr TextId kStartFailed{10, L"Failed to start KORVANE %d."};
+constexpr TextId kCloseFailed{11, L"Failed to close KORVANE application."};
+constexpr TextId kHideFailed{93, L"Failed to set KORVANE main window as invisible."};
+constexpr TextId kNoRevision{94, L"Failed to get KORVANE revision number."};
+
+constexpr int kAttachTries = 120;
+
+// The application's settings for unattended work.
+constexpr long kTogglesOnAtStart[] = {290, 291};
+constexpr long kIntegerZeroAtStart = 253;
+constexpr long kSessionToggleOffWhileHidden = 30;
+
+void HideMainWindow(IDispatch* frame_object) {
+    com::Ptr<IKorvappFrame> frame;
+    const HRESULT answer = com::Query(frame_object, frame);
+    if (!frame_object || answer == E_NOINTERFACE) return;
+    com::Check(answer);
+
+    const auto window = reinterpret_cast<HWND>(com::Get(*frame, &IKorvappFrame::GetWindowHandle));
+    ShowWindow(window, SW_MAXIMIZE);
+    ShowWindow(window, SW_HIDE);
+}
+
+}  // namespace
+
+HRESULT KVManager::Start() {
+    Close(E_ABORT);
+    last_error_text_.clear();
+    return com::Attempt([&] {
+        Launch();
+        wear_.NoteStart();
+        SetUpApplication();
+    });
+}
+
+void KVManager::Launch() {
+    CLSID class_id{};
+    CheckWithText(installation_.FindClass(class_id), kNotInstalled);
+
+    com::Ptr<IUnknown> running;
+    com::Attempt([&] {
+        const auto command_line = installation_.BuildCommandLine(class_id, force_regression_);
+        regression_mode_ = command_line.regression_mode;
+        process_ = ApplicationProcess::Launch(command_line.text);
+
+        const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
+        watchdog_.StartWatchdog(process_, ticks_.start);
+        running = WaitForRunningObject();
+    });
+    if (!running) {
+        process_.Terminate();
+        CheckWithText(E_FAIL, kStartFailed);
+    }
+
+    const HRESULT answer = com::Query(running.Get(), application_);
+    if (answer == REGDB_E_CLASSNOTREG) CheckWithText(answer, kNotInstalled);
+    com::Check(answer);
+}
+
+com::Ptr<IUnknown> KVManager::WaitForRunningObject() const {
+    com::Ptr<IMoniker> name;
+    com::Check(CreateItemMoniker(nullptr, base::Format(kKorvappRunningName, process_.Id()).c_str(), name.Put()));
+
+    for (int tries = 0; tries < kAttachTries && !process_.WaitForExit(ticks_.start); ++tries) {
+        com::Ptr<IRunningObjectTable> table;
+        com::Ptr<IUnknown> running;
+        if (SUCCEEDED(GetRunningObjectTable(0, table.Put())) && table->GetObject(name.Get(), running.Put()) == S_OK) {
+            return running;
+        }
+    }
+    return nullptr;
+}
+
+void KVManager::SetUpApplication() {
+    com::Bstr revision;
+    CheckWithText(application_->GetRevisionNumber(revision.Put()), kNoRevision);
+    revision_ = Revision::Parse(revision.Text());
+
+    for (const long toggle : kTogglesOnAtStart) com::Check(application_->SetToggle(toggle, VARIANT_TRUE));
+    com::Get(*application_, &IKorvappApplication::SetInteger, kIntegerZeroAtStart, 0);
+
+    CheckWithText(AdviseEvents(application_.Get(), DIID_DKorvappEvents), kAdviseFailed);
+    application_->SetStartFlag(VARIANT_FALSE);
+    CheckWithText(com::Attempt([&] { Hide(); }), kHideFailed);
+}
+
+void KVManager::Hide() {
+    com::Check(application_->SetHiddenMode(VARIANT_TRUE));
+    HideMainWindow(com::Get(*application_, &IKorvappApplication::GetFrame).Get());
+    application_->SetSessionToggle(kSessionToggleOffWhileHidden, VARIANT_FALSE);
+    com::Check(application_->SetVisible(VARIANT_FALSE));
+}
+
+void KVManager::CheckWithText(HRESULT result, const TextId& text) {
+    if (FAILED(result)) last_error_text_ = base::Format(Translate(text), installation_.Year());
+    com::Check(result);
+}
+
+std::wstring KVManager::GetBuildString() const {
+    com::Bstr release, build, patches;
+    com::Check(application_->GetBuildStrings(release.Put(), build.Put(), patches.Put()));
+    return release.Text();
+}
+
+void KVManager::RecycleIfNeeded() {
+    HRESULT result = S_OK;
+    if (wear_.NeedsRecycling(process_.WorkingSet())) {
+        result = Restart(S_OK);
+    } else if (!application_) {
+        result = Start();
+    }
+    wear_.NoteCheck();
+    com::Check(result);
+}
+
+HRESULT KVManager::Restart(HRESULT reason) {
+    ++restarts_;
+    if (watchdog_.TaskSchedulerSeen()) {
+        force_regression_ = true;
+        restarts_ = 0;
+    }
+    const HRESULT closed = Close(reason);
+    return FAILED(closed) ? closed : Start();
+}
+
+HRESULT KVManager::Close(HRESULT reason) {
+    UnadviseEvents();
+    ReleaseDocuments();
+    if (!process_.IsRunning()) last_error_text_.clear();
+
+    const HRESULT asked = FAILED(reason) ? reason : com::Attempt([&] { AskToExit(); });
+    const bool has_ended = process_.End(SUCCEEDED(asked), ticks_.close);
+    process_ = {};
+    application_.Reset();
+    if (has_ended) return S_OK;
+
+    last_error_text_ = Translate(kCloseFailed);
+    return FAILED(asked) ? asked : E_FAIL;
+}
+
+void KVManager::AskToExit() {
+    com::Check(application_->SetHiddenMode(VARIANT_FALSE));
+    com::Check(application_->SetSessionToggle(kSessionToggleOffWhileHidden, VARIANT_TRUE));
+    com::Check(application_->SetVisible(VARIANT_FALSE));
+    com::Get(*application_, &IKorvappApplication::PrepareClose, VARIANT_TRUE);
+    com::Check(application_->ExitApp());
+}

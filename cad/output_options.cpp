@@ -1,0 +1,42 @@
+#include "cad/output_options.h"
+
+namespace {
+
+constexpr TextId kAllConfigurations{169, L"All configurations"};
+constexpr TextId kAllSheets{170, L"All sheets"};
+
+constexpr long kOneFileEach = 4;
+constexpr long kOutputAll = 2;
+constexpr long kOutputNamed = 8;
+constexpr long kExportAsFlatPatterns = 1;
+
+}  // namespace
+
+OutputOptions OutputOptions::Read(IUnknown* task) {
+    OutputOptions options;
+    options.sheets_ = Choice::Read(task, vars::kFileSheets, vars::kOutputSheets, vars::kNamedSheet);
+    options.configurations_ = Choice::Read(task, vars::kFileConfs, vars::kOutputConfs, vars::kNamedConf);
+    options.exports_flat_patterns_ = GetTaskInt(task, vars::kSheetMetalExportAs) == kExportAsFlatPatterns;
+    return options;
+}
+
+std::wstring OutputOptions::ConfigurationLabel(const std::wstring& actual_name) const {
+    return configurations_.Label(actual_name, kAllConfigurations);
+}
+
+std::wstring OutputOptions::SheetLabel(const std::wstring& actual_name) const {
+    return sheets_.Label(actual_name, kAllSheets);
+}
+
+OutputOptions::Choice OutputOptions::Choice::Read(IUnknown* task, const wchar_t* files, const wchar_t* outputs,
+                                                  const wchar_t* name) {
+    return {GetTaskInt(task, files).value_or(0), GetTaskInt(task, outputs).value_or(0),
+            GetTaskText(task, name).value_or(L"")};
+}
+
+std::wstring OutputOptions::Choice::Label(const std::wstring& actual_name, const TextId& all) const {
+    if (files & kOneFileEach) return actual_name;
+    if (outputs & kOutputAll) return Translate(all);
+    if (outputs & kOutputNamed) return name;
+    return actual_name;
+}

@@ -35,11 +35,13 @@ STDMETHODIMP CKVTaskAddIn::HandleCommand(ArxCmd* command, ArxCmdDataArray items)
     return com::Boundary([&] { return Dispatch(com::Require(command), com::Require(items)); });
 }
 
-HRESULT CKVTaskAddIn::Dispatch(ArxCmd& command, SAFEARRAY*& /*items*/) {
+HRESULT CKVTaskAddIn::Dispatch(ArxCmd& command, SAFEARRAY*& items) {
     com::Ptr<IArxVault> vault;
     com::Check(com::Query(command.vault, vault));
 
     switch (command.type) {
+        case CmdRun:
+            return OnTaskRun(*vault, command, items);
         default:
             return S_OK;
     }

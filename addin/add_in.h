@@ -1,15 +1,27 @@
 #pragma once
 
+#include <string>
+
+#include "cad/kv_manager.h"
 #include "common/api/arx.h"
 #include "common/task_vars.h"
+#include "engine/macro_builder.h"
+#include "engine/task_file_list.h"
 #include "platform/com/dispatch.h"
 #include "resources/add_in_idl.h"
+
+struct FormatObstacle;
+struct TaskRun;
 
 inline constexpr com::TypeLibrary kAddInTypeLibrary{LIBID_KVTaskAddInLib, 1, 0};
 
 // The one object that the vault talks to. Every command runs on its caller's thread; none is serialised.
 class CKVTaskAddIn final : public com::DispatchObject<kAddInTypeLibrary, IKVTaskAddIn, IArxAddIn5> {
 public:
+    // `suspension_tick` is the time between two looks at a suspended task, in milliseconds.
+    explicit CKVTaskAddIn(DriverTicks driver_ticks = {}, DWORD suspension_tick = 5000)
+        : suspension_tick_(suspension_tick), driver_(driver_ticks) {}
+
     STDMETHODIMP DescribeAddIn(AddInInfoRecord* info, IUnknown* vault, IArxCommandHooks* hooks) noexcept override;
     STDMETHODIMP HandleCommand(ArxCmd* command, ArxCmdDataArray items) noexcept override;
 
@@ -19,5 +31,24 @@ private:
     // Reads the task's type and keeps it: the button commands go by the type of the command before them.
     void GetTaskType(IArxTask& task);
 
+    // The run. BeginRun gives the task's script. RunMacros returns the failures that end a run without its lists, and
+    // throws the others.
+    HRESULT OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* items);
+    HRESULT RunTask(TaskRun& run);
+    std::wstring BeginRun(const TaskRun& run);
+    HRESULT RunMacros(TaskRun& run);
+    HRESULT GiveUp(TaskRun& run, const FormatObstacle& obstacle);
+    HRESULT EndRun(TaskRun& run);
+    HRESULT CloseApplication(TaskRun& run) noexcept;
+    HRESULT AddOutputs(const TaskRun& run);
+    HRESULT CheckInLog(TaskRun& run) noexcept;
+    const std::wstring& LogPath(TaskRun& run) const;
+    void WaitWhileSuspended(const TaskRun& run) const;
+    HRESULT ReportRunResult(const TaskRun& run, HRESULT result);
+
+    const DWORD suspension_tick_;
     TaskType task_type_ = TaskType::Unknown;
+    TaskFileList files_;
+    KVManager driver_;
+    MacroBuilder macro_builder_;
 };

@@ -1,0 +1,162 @@
+// The run command: from the task's settings, through a macro for each file, to the check-in.
+#include "addin/add_in.h"
+#include "addin/format_check.h"
+#include "addin/task_run.h"
+#include "platform/base/scope_exit.h"
+
+namespace {
+
+constexpr TextId kAddingFiles{164, L"Adding files to vault..."};
+
+// The first failure among the results; without one, the last result.
+HRESULT FirstFailure(std::initializer_list<HRESULT> results) {
+    for (const HRESULT result : results) {
+        if (FAILED(result)) return result;
+    }
+    return *std::rbegin(results);
+}
+
+}  // namespace
+
+HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* items) {
+    const auto instance = com::As<IArxTaskInstance>(command.object);
+    GetTaskType(*instance);
+
+    // However early this run fails, nothing of the one before may be logged to or reported.
+    files_ = {};
+    macro_builder_ = {};
+
+    TaskRun run{vault, *instance, command, items};
+    const HRESULT result = com::Attempt([&] {
+        const base::ScopeExit restore_startup([&] { driver_.ToggleAddInStartup(true); });
+        driver_.ToggleAddInStartup(false);
+        return RunTask(run);
+    });
+    if (result == kRunCancelled) command.cancel = VARIANT_TRUE;
+    return FirstFailure({result, com::Attempt([&] { return ReportRunResult(run, result); })});
+}
+
+HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
+    const std::wstring script = BeginRun(run);
+
+    HRESULT early_end = S_OK;
+    const HRESULT raised = com::Attempt([&] {
+        macro_builder_.Prepare(run.vault, run.instance, script);
+        WaitWhileSuspended(run);
+        files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
+        run.has_all_sources = true;
+        early_end = run.sources.empty() ? kRunCancelled : RunMacros(run);
+    });
+
+    if (early_end == kRunCancelled) return early_end;
+    if (FAILED(early_end)) {
+        // What was written so far is kept: the files that it replaces may be gone from the vault already.
+        CloseApplication(run);
+        AddOutputs(run);
+        CheckInLog(run);
+        return early_end;
+    }
+
+    if (raised == kRunCancelled) run.command.cancel = VARIANT_TRUE;
+    const HRESULT result = FirstFailure({raised, EndRun(run)});
+    return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;
+}
+
+std::wstring CKVTaskAddIn::BeginRun(const TaskRun& run) {
+    const bool replace_outputs = GetTaskBool(&run.instance, vars::kReplaceOutput).value_or(false);
+    com::Check(files_.Init(com::As<IArxVaultEx>(&run.vault).Get(), task_type_, replace_outputs));
+
+    const auto script = GetTaskText(&run.instance, vars::kScript);
+    if (!script) com::Throw(E_UNEXPECTED);
+
+    const int year = GetTaskInt(&run.instance, vars::kKorvaneVersion).value_or(Installation::kAnyYear);
+    driver_.BeginTask(files_, task_type_, &run.instance, year);
+    return *script;
+}
+
+HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
+    files_.LockExistingVaultFile(LogPath(run));
+
+    HRESULT started = driver_.Start();
+    if (FAILED(started)) started = driver_.Restart(started);
+    if (FAILED(started)) return started;
+
+    // Adding the outputs is a step of its own.
+    run.steps = static_cast<long>(run.sources.size()) + (task_type_ == TaskType::Print ? 0 : 1);
+    const std::wstring build = driver_.GetBuildString();
+
+    long step = 0;
+    for (const auto& source : run.sources) {
+        WaitWhileSuspended(run);
+        if (task_type_ == TaskType::Convert) {
+            if (const auto obstacle = CheckFormat(run, files_, *source)) return GiveUp(run, *obstacle);
+        }
+
+        const com::Bstr path(source->path);
+        com::Check(step == 0 ? run.instance.BeginProgress(run.steps, 0, path) : run.instance.SetProgress(step, path));
+        ++step;
+
+        macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
+                               source->EffectiveVersion());
+        files_.SetCurrentSource(source);
+        driver_.RunMacroText(macro_builder_.Build(build));
+        driver_.RecycleIfNeeded();
+    }
+    return S_OK;
+}
+
+HRESULT CKVTaskAddIn::GiveUp(TaskRun& run, const FormatObstacle& obstacle) {
+    run.failure_text = obstacle.status_text;
+    com::Attempt([&] {
+        if (!obstacle.status_text.empty()) run.SetStatus(TaskFailed, obstacle.code, obstacle.status_text);
+        if (!obstacle.log_entry.empty()) macro_builder_.AppendLog(obstacle.log_entry);
+    });
+    return obstacle.code;
+}
+
+// Each step is taken whatever became of those before it.
+HRESULT CKVTaskAddIn::EndRun(TaskRun& run) {
+    const bool is_convert = task_type_ == TaskType::Convert;
+    const bool is_print = task_type_ == TaskType::Print;
+    const auto write_list = [&](const SourceRecords* selection) {
+        return files_.WriteListVariable(run.instance, task_type_, selection);
+    };
+    const auto set_progress = [&](long step, const std::wstring& text) {
+        return com::Attempt([&] { return run.instance.SetProgress(step, com::Bstr(text)); });
+    };
+
+    const HRESULT closed = CloseApplication(run);
+    if (run.steps > 1 && !is_print) set_progress(run.steps - 1, Translate(kAddingFiles));
+    const HRESULT added = AddOutputs(run);
+    const HRESULT outputs_listed = is_convert ? write_list(nullptr) : S_OK;
+    const HRESULT log_checked_in = CheckInLog(run);
+    // A run that ends before it knows its files leaves the launch's list of them as it is.
+    const HRESULT sources_listed = run.has_all_sources && (is_convert || is_print) ? write_list(&run.sources) : S_OK;
+    const HRESULT finished = set_progress(run.steps, L"");
+
+    return FirstFailure(
+        {closed, driver_.EventFailure(), added, outputs_listed, log_checked_in, sources_listed, finished});
+}
+
+HRESULT CKVTaskAddIn::CloseApplication(TaskRun& run) noexcept {
+    return com::Attempt([&] {
+        // Closing an application that has crashed makes the driver forget why the run failed.
+        if (run.failure_text.empty()) run.failure_text = driver_.GetLastErrorText();
+        const HRESULT closed = driver_.Close(S_OK);
+        if (FAILED(closed)) run.failure_text = driver_.GetLastErrorText();
+        return closed;
+    });
+}
+
+HRESULT CKVTaskAddIn::AddOutputs(const TaskRun& run) {
+    return files_.AddOutputsToVault(run.vault, run.instance, macro_builder_);
+}
+
+HRESULT CKVTaskAddIn::CheckInLog(TaskRun& run) noexcept {
+    return com::Attempt([&] { return files_.AddAndCheckInFile(LogPath(run)); });
+}
+
+const std::wstring& CKVTaskAddIn::LogPath(TaskRun& run) const {
+    if (!run.log_path) run.log_path = macro_builder_.GetLogPath();
+    return *run.log_path;
+}

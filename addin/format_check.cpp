@@ -1,0 +1,96 @@
+#include "addin/format_check.h"
+
+#include "common/placeholders.h"
+#include "common/task_vars.h"
+#include "common/texts.h"
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/com/get.h"
+
+namespace {
+
+using Obstacle = std::optional<FormatObstacle>;
+
+FormatObstacle Refusal(const std::wstring& text, const std::wstring& path) {
+    return {kArxNoPermission, text, text + L" '" + path + L"' "};
+}
+
+bool HasExtension(const TaskFileRecord& source, std::wstring_view extension) {
+    return base::EqualsNoCase(base::Extension(source.path), extension);
+}
+
+bool IsPart(const TaskFileRecord& source) {
+    return HasExtension(source, L".kvpprt");
+}
+
+Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecord& source) {
+    if (!IsPart(source) && !HasExtension(source, L".kvpasm")) return std::nullopt;
+
+    std::wstring path;
+    const wchar_t* const variable = IsPart(source) ? vars::kPart3DPDFThemePath : vars::kAsm3DPDFThemePath;
+    if (LoadTaskVar(run.instance, variable, path) == S_FALSE) return FormatObstacle{E_UNEXPECTED};
+    if (path.empty() || files.CheckVaultPath(path)) return std::nullopt;
+    return Refusal(L"No Permission to access 3dPDF Theme Path", path);
+}
+
+// Returns the vault's failure, and throws when it does not know the file.
+HRESULT FetchLatestVersion(const TaskRun& run, const std::wstring& path) {
+    com::Ptr<IArxFolder> folder;
+    com::Ptr<IArxFile> file;
+    if (const HRESULT found = run.vault.FindFileByPath(com::Bstr(path), folder.Put(), file.Put()); FAILED(found)) {
+        return found;
+    }
+
+    const auto local_copy = com::As<IArxFileEx>(file);
+    return com::Attempt([&] {
+        const com::Variant latest(0);
+        VARIANT_BOOL is_current = VARIANT_FALSE;
+        com::Get(*local_copy, &IArxFileEx::GetLocalCopyState, latest, &is_current);
+        if (is_current) return;
+        com::Get(*folder, &IArxFolder::GetId);
+        com::Check(file->FetchLocalCopy(run.command.window, 0, latest, 0, com::Bstr(L"")));
+    });
+}
+
+Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRecord& source) {
+    if (!IsPart(source)) return std::nullopt;
+
+    std::wstring path;
+    if (FAILED(LoadTaskVar(run.instance, vars::kMapFilePath, path))) return FormatObstacle{E_UNEXPECTED};
+    if (path.empty()) return std::nullopt;
+
+    const bool is_in_vault =
+        base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath)) > 0;
+    if (!(is_in_vault ? files.CheckVaultPath(path) : base::PathExists(path))) {
+        return Refusal(L"No Permission to access map file", path);
+    }
+
+    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, path) : S_OK;
+    if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
+    return std::nullopt;
+}
+
+constexpr struct {
+    const TextId& format;
+    Obstacle (&check)(const TaskRun&, TaskFileList&, const TaskFileRecord&);
+} kChecks[] = {
+    {texts::k3dPdfFormat, CheckTheme},
+    {texts::kDxfFormat, CheckMapFile},
+    {texts::kDwgFormat, CheckMapFile},
+};
+
+}  // namespace
+
+Obstacle CheckFormat(const TaskRun& run, TaskFileList& files, const TaskFileRecord& source) {
+    std::wstring format;
+    if (LoadTaskVar(run.instance, vars::kFileFormat, format) == S_FALSE) return FormatObstacle{E_UNEXPECTED};
+
+    Obstacle obstacle;
+    for (const auto& row : kChecks) {
+        if (!base::EqualsNoCase(format, Translate(row.format))) continue;
+        const HRESULT result = com::Attempt([&] { obstacle = row.check(run, files, source); });
+        if (FAILED(result)) return FormatObstacle{result};
+    }
+    return obstacle;
+}

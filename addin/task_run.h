@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/api/arx.h"
+#include "engine/task_file_list.h"
+#include "platform/com/bstr.h"
+
+// The result of a run that was cancelled or had nothing to do. A cancel is thrown with this code too.
+inline constexpr HRESULT kRunCancelled = S_FALSE;
+
+// What belongs to one run command.
+struct TaskRun {
+    IArxVault& vault;
+    IArxTaskInstance& instance;
+    ArxCmd& command;
+    SAFEARRAY* items;
+
+    SourceRecords sources;
+    bool has_all_sources = false;
+    long steps = 1;
+    std::optional<std::wstring> log_path;
+    std::wstring failure_text;
+
+    // An empty text is passed as none.
+    HRESULT SetStatus(ArxTaskState state, HRESULT code = S_OK, const std::wstring& text = {},
+                      VARIANT files = {}) const {
+        return instance.SetStatus(state, code, text.empty() ? com::Bstr() : com::Bstr(text), &files, 0);
+    }
+};

@@ -2,6 +2,7 @@
 
 #include "platform/base/text.h"
 #include "platform/com/bstr.h"
+#include "platform/ui/module_state.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void Describe(AddInInfoRecord& info) {
 }  // namespace
 
 STDMETHODIMP CKVTaskAddIn::DescribeAddIn(AddInInfoRecord* info, IUnknown*, IArxCommandHooks* hooks) noexcept {
+    const ui::ModuleState module_state;
     return com::Boundary([&] {
         com::Require(hooks);
         Describe(com::Require(info));
@@ -32,6 +34,7 @@ STDMETHODIMP CKVTaskAddIn::DescribeAddIn(AddInInfoRecord* info, IUnknown*, IArxC
 }
 
 STDMETHODIMP CKVTaskAddIn::HandleCommand(ArxCmd* command, ArxCmdDataArray items) noexcept {
+    const ui::ModuleState module_state;
     return com::Boundary([&] { return Dispatch(com::Require(command), com::Require(items)); });
 }
 

@@ -94,6 +94,7 @@ start_wine() {
     rm -rf "$WINEPREFIX"
     cp -al "$build/wine/pristine" "$WINEPREFIX"
     cp --remove-destination "$build/wine/pristine"/*.reg "$WINEPREFIX"
+    printf '\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n' "${TEST_DPI:-96}" >>"$WINEPREFIX/user.reg"
     wineserver -p </dev/null &>/dev/null
     # The first program starts Wine's own services, which would otherwise hold on to a caller's output.
     wine cmd /c exit </dev/null &>/dev/null

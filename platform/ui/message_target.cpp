@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/base/file.h"
@@ -18,6 +19,16 @@ constexpr UINT_PTR kSubclassId = 0;
 
 // A window that goes tells its parent and its children, whose objects may be in their destructors too.
 thread_local bool destroying_silently = false;
+
+// The window property that leads to a window's target. Another module's targets are no business of this one.
+const wchar_t* TargetProperty() {
+    static const auto name = [] {
+        std::array<wchar_t, 32> text{};
+        base::Format(L"Target.%p", base::ThisModule()).copy(text.data(), text.size() - 1);
+        return text;
+    }();
+    return name.data();
+}
 
 }  // namespace
 
@@ -47,6 +58,7 @@ void MessageTarget::Subclass(HWND window) {
     Unsubclass();
     com::CheckWin32(SetWindowSubclass(window, Procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this)));
     window_.Attach(window);
+    com::CheckWin32(SetPropW(window, TargetProperty(), this));
 }
 
 void MessageTarget::DestroySilently() noexcept {
@@ -77,9 +89,7 @@ LRESULT CALLBACK MessageTarget::Procedure(HWND window, UINT id, WPARAM wparam, L
 }
 
 MessageTarget* MessageTarget::Of(HWND window) {
-    DWORD_PTR target = 0;
-    if (!window || !GetWindowSubclass(window, Procedure, kSubclassId, &target)) return nullptr;
-    return reinterpret_cast<MessageTarget*>(target);
+    return static_cast<MessageTarget*>(GetPropW(window, TargetProperty()));
 }
 
 void MessageTarget::Add(const Key& key, Handler handler) {
@@ -125,7 +135,9 @@ void MessageTarget::ReportCaught() noexcept {
 }
 
 void MessageTarget::Unsubclass() noexcept {
-    if (window_.Handle()) RemoveWindowSubclass(window_.Handle(), Procedure, kSubclassId);
+    if (!window_.Handle()) return;
+    RemovePropW(window_.Handle(), TargetProperty());
+    RemoveWindowSubclass(window_.Handle(), Procedure, kSubclassId);
     window_.Attach(nullptr);
 }
 

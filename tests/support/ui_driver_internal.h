@@ -1,0 +1,22 @@
+// What the files of the driver share.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace driver {
+
+[[noreturn]] void Fail(const std::wstring& reason);
+std::string Utf8(const std::wstring& text);
+
+bool HasClass(HWND window, const wchar_t* name);
+bool IsDialog(HWND window);
+std::vector<HWND> Children(HWND parent);
+std::vector<HWND> VisibleTopLevelWindows();
+
+// From now on, the message boxes, dialogs and menus that this thread opens are dealt with.
+void WatchPopups();
+
+}  // namespace driver

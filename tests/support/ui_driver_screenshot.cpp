@@ -1,0 +1,59 @@
+#include <windows.h>
+
+#include <ole2.h>
+#include <wincodec.h>
+
+#include <cstdlib>
+
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/com/error.h"
+#include "platform/com/ptr.h"
+#include "platform/ui/gdi.h"
+#include "tests/support/ui_driver.h"
+
+namespace driver {
+namespace {
+
+ui::Bitmap Capture(const ui::Window& window) {
+    const RECT area = window.ClientRect();
+    const ui::ClientDc source(window.Handle());
+    ui::Bitmap bitmap(CreateCompatibleBitmap(source.Get(), area.right, area.bottom));
+    const ui::MemoryDc target(CreateCompatibleDC(source.Get()));
+    const ui::Selection selection(target.Get(), bitmap.Get());
+    com::CheckWin32(BitBlt(target.Get(), 0, 0, area.right, area.bottom, source.Get(), 0, 0, SRCCOPY));
+    return bitmap;
+}
+
+void SavePng(HBITMAP bitmap, const std::wstring& path) {
+    com::Ptr<IWICImagingFactory> factory;
+    com::Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.Put())));
+    com::Ptr<IWICBitmap> image;
+    com::Check(factory->CreateBitmapFromHBITMAP(bitmap, nullptr, WICBitmapIgnoreAlpha, image.Put()));
+    com::Ptr<IWICStream> file;
+    com::Check(factory->CreateStream(file.Put()));
+    com::Check(file->InitializeFromFilename(path.c_str(), GENERIC_WRITE));
+
+    com::Ptr<IWICBitmapEncoder> encoder;
+    com::Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Put()));
+    com::Check(encoder->Initialize(file.Get(), WICBitmapEncoderNoCache));
+    com::Ptr<IWICBitmapFrameEncode> frame;
+    com::Check(encoder->CreateNewFrame(frame.Put(), nullptr));
+    com::Check(frame->Initialize(nullptr));
+    com::Check(frame->WriteSource(image.Get(), nullptr));
+    com::Check(frame->Commit());
+    com::Check(encoder->Commit());
+}
+
+}  // namespace
+
+void Screenshot(Target window, const std::string& name) {
+    const wchar_t* const folder = _wgetenv(L"SCREENSHOTS");
+    if (!folder || !*folder) return;
+    Pump();
+    RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SavePng(Capture(ui::Window(window)).Get(), base::JoinPath(folder, base::Widen(name + ".png", CP_UTF8)));
+}
+
+}  // namespace driver

@@ -88,13 +88,19 @@ use_desk() {
     export DISPLAY
 }
 
+display_settings() {
+    printf '\n[%s]\n"LogPixels"=dword:%08x\n' 'Control Panel\\Desktop' "${TEST_DPI:-96}"
+    # Xvfb has no window manager, and Wine would wait two seconds for one whenever a window closes.
+    if [[ -f $1/xvfb.pid ]]; then printf '\n[%s]\n"Managed"="N"\n' 'Software\\Wine\\X11 Driver'; fi
+}
+
 # Starts the desk's Wine on a new copy of the pristine prefix: the files are hard links, the registry is its own.
 start_wine() {
     use_desk "$1"
     rm -rf "$WINEPREFIX"
     cp -al "$build/wine/pristine" "$WINEPREFIX"
     cp --remove-destination "$build/wine/pristine"/*.reg "$WINEPREFIX"
-    printf '\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n' "${TEST_DPI:-96}" >>"$WINEPREFIX/user.reg"
+    display_settings "$1" >>"$WINEPREFIX/user.reg"
     wineserver -p </dev/null &>/dev/null
     # The first program starts Wine's own services, which would otherwise hold on to a caller's output.
     wine cmd /c exit </dev/null &>/dev/null

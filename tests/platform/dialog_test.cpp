@@ -288,9 +288,9 @@ TEST_F(DialogTest, ComboBoxesFindAndSelectByTextAndData) {
 }
 
 TEST_F(DialogTest, ListsAndRichEditsKeepLongTexts) {
-    const std::wstring text(40'000, L'x');
-    page_.list.SetCellText(1, 1, text.substr(0, 1000));
-    EXPECT_EQ(Rows(page_, IDC_LIST)[1], (Texts{L"b.pdf", text.substr(0, 1000)}));
+    const std::wstring note(1000, L'x');
+    page_.list.SetCellText(1, 1, note);
+    EXPECT_EQ(Rows(page_, IDC_LIST)[1], (Texts{L"b.pdf", note}));
     EXPECT_EQ(Columns(page_, IDC_LIST), (Texts{L"File", L"Note"}));
     SelectRows(page_, IDC_LIST, {2, 0});
     EXPECT_EQ(page_.list.SelectedRows(), (std::vector{0, 2}));
@@ -298,6 +298,8 @@ TEST_F(DialogTest, ListsAndRichEditsKeepLongTexts) {
     EXPECT_EQ(page_.list.SelectedRows(), std::vector{1});
 
     const auto script = page_.Item<ui::RichEdit>(IDC_SCRIPT);
+    std::wstring text;
+    while (text.size() < 70'000) text += L"Debug.Print 12345\r\n";
     bool changed = false;
     page_.OnCommand(IDC_SCRIPT, EN_CHANGE, [&] { changed = true; });
     script.SetLimit(100'000);

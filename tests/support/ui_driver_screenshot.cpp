@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/path.h"
+#include "platform/base/scope_exit.h"
 #include "platform/base/text.h"
 #include "platform/com/error.h"
 #include "platform/com/ptr.h"
@@ -16,12 +17,14 @@ namespace driver {
 namespace {
 
 ui::Bitmap Capture(const ui::Window& window) {
-    const RECT area = window.ClientRect();
-    const ui::ClientDc source(window.Handle());
-    ui::Bitmap bitmap(CreateCompatibleBitmap(source.Get(), area.right, area.bottom));
-    const ui::MemoryDc target(CreateCompatibleDC(source.Get()));
+    const int width = ui::Width(window.ScreenRect());
+    const int height = ui::Height(window.ScreenRect());
+    const HDC source = GetWindowDC(window.Handle());
+    const base::ScopeExit release([&] { ReleaseDC(window.Handle(), source); });
+    ui::Bitmap bitmap(CreateCompatibleBitmap(source, width, height));
+    const ui::MemoryDc target(CreateCompatibleDC(source));
     const ui::Selection selection(target.Get(), bitmap.Get());
-    com::CheckWin32(BitBlt(target.Get(), 0, 0, area.right, area.bottom, source.Get(), 0, 0, SRCCOPY));
+    com::CheckWin32(BitBlt(target.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY));
     return bitmap;
 }
 

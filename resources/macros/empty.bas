@@ -1,0 +1,7 @@
+Option Explicit
+
+Dim kvApp As Object
+
+Sub main()
+    Set kvApp = Application.Korvapp
+End Sub

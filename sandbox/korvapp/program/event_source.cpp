@@ -1,0 +1,33 @@
+#include "sandbox/korvapp/program/event_source.h"
+
+namespace sandbox {
+
+void ConnectionPoint::Raise(DISPID event, com::Variant argument) const {
+    DISPPARAMS arguments{&argument, nullptr, argument.vt == VT_EMPTY ? 0u : 1u, 0};
+    // A copy, as a sink may unadvise itself.
+    for (const auto& [cookie, sink] : std::map(sinks_)) {
+        sink->Invoke(event, IID_NULL, LOCALE_NEUTRAL, DISPATCH_METHOD, &arguments, nullptr, nullptr, nullptr);
+    }
+}
+
+STDMETHODIMP ConnectionPoint::GetConnectionInterface(IID* events) noexcept {
+    return com::Boundary([&] { com::Require(events) = events_; });
+}
+
+STDMETHODIMP ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) noexcept {
+    return com::Boundary([&] {
+        com::Require(cookie) = 0;
+        if (!Admit(session_, Serves(DIID_DKorvappEvents) ? "Advise" : "AdviseDocument", {})) return;
+        com::Ptr<IDispatch> events;
+        if (FAILED(com::Require(sink).QueryInterface(events_, events.PutVoid()))) com::Throw(CONNECT_E_CANNOTCONNECT);
+        *cookie = ++last_cookie_;
+        sinks_[*cookie] = std::move(events);
+    });
+}
+
+STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) noexcept {
+    // The sink is released only after it has left the map, as the release lets other calls in.
+    return sinks_.extract(cookie) ? S_OK : CONNECT_E_NOCONNECTION;
+}
+
+}  // namespace sandbox

@@ -40,9 +40,6 @@ private:
     HRESULT GiveUp(TaskRun& run, const FormatObstacle& obstacle);
     HRESULT EndRun(TaskRun& run);
     HRESULT CloseApplication(TaskRun& run) noexcept;
-    HRESULT AddOutputs(const TaskRun& run);
-    HRESULT CheckInLog(TaskRun& run) noexcept;
-    const std::wstring& LogPath(TaskRun& run) const;
     void WaitWhileSuspended(const TaskRun& run) const;
     HRESULT ReportRunResult(const TaskRun& run, HRESULT result);
 

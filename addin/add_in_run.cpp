@@ -52,8 +52,8 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     if (FAILED(early_end)) {
         // What was written so far is kept: the files that it replaces may be gone from the vault already.
         CloseApplication(run);
-        AddOutputs(run);
-        CheckInLog(run);
+        static_cast<void>(files_.AddOutputsToVault(run.vault, run.instance, macro_builder_));
+        files_.AddAndCheckInFile(run.log_path);
         return early_end;
     }
 
@@ -75,7 +75,8 @@ std::wstring CKVTaskAddIn::BeginRun(const TaskRun& run) {
 }
 
 HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
-    files_.LockExistingVaultFile(LogPath(run));
+    run.log_path = macro_builder_.GetLogPath();
+    files_.LockExistingVaultFile(run.log_path);
 
     HRESULT started = driver_.Start();
     if (FAILED(started)) started = driver_.Restart(started);
@@ -127,9 +128,9 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run) {
 
     const HRESULT closed = CloseApplication(run);
     if (run.steps > 1 && !is_print) set_progress(run.steps - 1, Translate(kAddingFiles));
-    const HRESULT added = AddOutputs(run);
+    const HRESULT added = files_.AddOutputsToVault(run.vault, run.instance, macro_builder_);
     const HRESULT outputs_listed = is_convert ? write_list(nullptr) : S_OK;
-    const HRESULT log_checked_in = CheckInLog(run);
+    const HRESULT log_checked_in = files_.AddAndCheckInFile(run.log_path);
     // A run that ends before it knows its files leaves the launch's list of them as it is.
     const HRESULT sources_listed = run.has_all_sources && (is_convert || is_print) ? write_list(&run.sources) : S_OK;
     const HRESULT finished = set_progress(run.steps, L"");
@@ -146,17 +147,4 @@ HRESULT CKVTaskAddIn::CloseApplication(TaskRun& run) noexcept {
         if (FAILED(closed)) run.failure_text = driver_.GetLastErrorText();
         return closed;
     });
-}
-
-HRESULT CKVTaskAddIn::AddOutputs(const TaskRun& run) {
-    return files_.AddOutputsToVault(run.vault, run.instance, macro_builder_);
-}
-
-HRESULT CKVTaskAddIn::CheckInLog(TaskRun& run) noexcept {
-    return com::Attempt([&] { return files_.AddAndCheckInFile(LogPath(run)); });
-}
-
-const std::wstring& CKVTaskAddIn::LogPath(TaskRun& run) const {
-    if (!run.log_path) run.log_path = macro_builder_.GetLogPath();
-    return *run.log_path;
 }

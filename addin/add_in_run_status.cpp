@@ -1,5 +1,6 @@
 // What a run hears from its task instance, and what it reports at its end.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "addin/add_in.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "common/api/arx.h"
@@ -20,7 +19,7 @@ struct TaskRun {
     SourceRecords sources;
     bool has_all_sources = false;
     long steps = 1;
-    std::optional<std::wstring> log_path;
+    std::wstring log_path;  // Set once the log may be written.
     std::wstring failure_text;
 
     // An empty text is passed as none.

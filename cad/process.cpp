@@ -18,18 +18,13 @@ ApplicationProcess ApplicationProcess::Launch(std::wstring command_line) {
     com::CheckWin32(
         CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &created));
     const base::Handle thread(created.hThread);
-
-    ApplicationProcess process;
-    process.handle_.Reset(created.hProcess);
-    process.id_ = created.dwProcessId;
-    return process;
+    return ApplicationProcess(created.hProcess);
 }
 
 ApplicationProcess ApplicationProcess::Duplicate() const {
     ApplicationProcess copy;
     com::CheckWin32(DuplicateHandle(GetCurrentProcess(), handle_.Get(), GetCurrentProcess(), copy.handle_.Put(), 0,
                                     FALSE, DUPLICATE_SAME_ACCESS));
-    copy.id_ = id_;
     return copy;
 }
 

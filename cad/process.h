@@ -9,13 +9,16 @@
 // A process of the application, or none. Letting go of it does not end it.
 class ApplicationProcess {
 public:
+    ApplicationProcess() = default;
+    explicit ApplicationProcess(HANDLE owned) : handle_(owned) {}
+
     // Starts it minimised. A failure is thrown.
     static ApplicationProcess Launch(std::wstring command_line);
 
     // The same process, through a handle of its own. As long as that is open, no other process gets the id.
     ApplicationProcess Duplicate() const;
 
-    DWORD Id() const { return id_; }
+    DWORD Id() const { return GetProcessId(handle_.Get()); }
     bool IsRunning() const { return !WaitForExit(0); }
 
     // True as soon as the process has ended, false when the time is up.
@@ -31,5 +34,4 @@ public:
 
 private:
     base::Handle handle_;
-    DWORD id_ = 0;
 };

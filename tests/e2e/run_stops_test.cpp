@@ -1,0 +1,133 @@
+// Runs that the user, or the task's own settings, bring to a stop.
+#include "platform/base/file.h"
+#include "platform/base/text.h"
+#include "tests/e2e/run_fixture.h"
+
+namespace {
+
+class RunStops : public RunFixture {
+protected:
+    // The state is read once before the files are listed, and then before each.
+    void BeforeSecondFile(std::initializer_list<ArxTaskState> states) {
+        instance.coming_states = {TaskRunning, TaskRunning};
+        instance.coming_states.insert(instance.coming_states.end(), states);
+    }
+
+    std::vector<ArxTaskState> StatesSet() const {
+        std::vector<ArxTaskState> states;
+        for (const sandbox::Status& status : instance.statuses) states.push_back(status.state);
+        return states;
+    }
+};
+
+TEST_F(RunStops, ACancelKeepsWhatWasDone) {
+    UseBuiltDll();
+    BeforeSecondFile({TaskCancelled});
+    EXPECT_EQ(Run(), S_FALSE);
+    EXPECT_TRUE(cancel_flag);
+    EXPECT_TRUE(instance.statuses.empty());
+    EXPECT_EQ(CheckedIn(), Texts{all_outputs[0]});
+}
+
+TEST_F(RunStops, ACancelAtOnceLeavesTheLaunchsListAndAnEarlierLogAlone) {
+    vault.Put({.path = LogFile()});
+    instance.variables[vars::kSelectionList] = L"as launched";
+    instance.coming_states = {TaskCancelled};
+    EXPECT_EQ(Run(), S_FALSE);
+    EXPECT_TRUE(journal.starts.empty());
+    EXPECT_EQ(instance.Text(vars::kSelectionList), L"as launched");
+}
+
+TEST_F(RunStops, ASuspendedRunWaitsForResumeOrCancel) {
+    BeforeSecondFile({TaskSuspendRequested, TaskSuspended, TaskCancelled});
+    EXPECT_EQ(Run(), S_FALSE);
+    EXPECT_EQ(StatesSet(), std::vector{TaskSuspended});
+    EXPECT_EQ(CheckedIn(), Texts{all_outputs[0]});
+
+    BeforeSecondFile({TaskSuspendRequested, TaskSuspended, TaskSuspended, TaskResumeRequested});
+    ExpectDone();
+    EXPECT_EQ(StatesSet(), (std::vector{TaskSuspended, TaskRunning, TaskDone}));
+    EXPECT_EQ(CheckedIn(), all_outputs);
+}
+
+TEST_F(RunStops, WithoutFilesOrAScriptNothingIsStarted) {
+    selection.clear();
+    EXPECT_EQ(Run(), S_FALSE);
+    EXPECT_TRUE(cancel_flag);
+    ExpectFailed(S_FALSE, L"No file selected.");
+    EXPECT_TRUE(journal.starts.empty());
+
+    selection = {{L"a.kvpprt"}};
+    instance.variables.erase(vars::kScript);
+    EXPECT_EQ(Run(), E_UNEXPECTED);
+    ExpectFailed(E_UNEXPECTED, L"No file selected.");
+    EXPECT_TRUE(journal.starts.empty());
+}
+
+// A drawing, which needs neither map nor theme, and then a part.
+class RunFormatFiles : public RunFixture {
+protected:
+    static constexpr wchar_t kDrawingOutput[] = L"d.kvpdrw.pdf";
+    static constexpr wchar_t kMap[] = L"Maps\\layers.map";
+
+    RunFormatFiles() {
+        vault.Put({.path = L"d.kvpdrw"});
+        selection = {{L"d.kvpdrw"}, {L"a.kvpprt"}};
+        instance.variables[vars::kFileFormat] = L"dwg format (*.dwg)";
+        instance.variables[vars::kMapFilePath] = L"<VaultPath>\\Maps\\layers.map";
+    }
+
+    // The drawing's output is in the vault all the same.
+    void ExpectStoppedAtThePart(HRESULT code, const std::optional<std::wstring>& text) {
+        EXPECT_EQ(Run(), code);
+        ExpectFailed(code, text);
+        EXPECT_EQ(journal.macros.size(), 1u);
+        EXPECT_FALSE(vault.FileAt(kDrawingOutput).checked_out);
+        EXPECT_FALSE(instance.Text(vars::kOutputList));
+    }
+
+    void ExpectRefused(const std::wstring& text, const std::wstring& path) {
+        ExpectStoppedAtThePart(kArxNoPermission, text);
+        const sandbox::File& log = vault.FileAt(LogFile());
+        EXPECT_FALSE(log.checked_out);
+        EXPECT_TRUE(base::Widen(log.content, CP_ACP).ends_with(text + L" '" + path + L"' ")) << log.content;
+    }
+};
+
+TEST_F(RunFormatFiles, ARefusedMapFileLosesNoReplacedOutput) {
+    UseBuiltDll();
+    vault.Put({.path = kMap});
+    vault.Deny(sandbox::Right::kRead, L"Maps");
+    vault.Put({.path = kDrawingOutput});
+    instance.variables[vars::kReplaceOutput] = true;
+    ExpectRefused(L"No Permission to access map file", Local(kMap));
+
+    instance.variables[vars::kMapFilePath] = temp / L"missing.map";
+    ExpectRefused(L"No Permission to access map file", temp / L"missing.map");
+}
+
+TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
+    ExpectStoppedAtThePart(E_POINTER, std::nullopt);
+
+    vault.Put({.path = kMap, .content = "layers"});
+    base::RemoveFile(Local(kMap));
+    vault.calls.Fail({.at = "IArxFile::FetchLocalCopy", .call = 1, .result = E_ABORT});
+    ExpectStoppedAtThePart(E_ABORT, L"Can't get map file ");
+
+    ExpectDone();
+    EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
+}
+
+TEST_F(RunFormatFiles, AThemeMustBeSetAndReadable) {
+    instance.variables[vars::kFileFormat] = L"3D PDF - MBD (*.pdf)";
+    instance.variables[vars::kAsm3DPDFThemePath] = L"<VaultPath>\\Themes\\plain.theme";
+    vault.Put({.path = L"Themes\\plain.theme"});
+    vault.Deny(sandbox::Right::kSee, L"Themes");
+    ExpectStoppedAtThePart(E_UNEXPECTED, std::nullopt);
+
+    vault.Put({.path = L"e.kvpasm"});
+    selection[1] = {L"e.kvpasm"};
+    ExpectRefused(L"No Permission to access 3dPDF Theme Path", Local(L"Themes\\plain.theme"));
+}
+
+}  // namespace

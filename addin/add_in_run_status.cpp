@@ -49,7 +49,7 @@ HRESULT CKVTaskAddIn::ReportRunResult(const TaskRun& run, HRESULT result) {
     std::optional<std::wstring> failure;
     if (result != S_OK) {
         failure = run.sources.empty() ? Translate(kNoFileSelected) : run.failure_text;
-    } else if (files_.LogFileExists()) {
+    } else if (files_.LogFileExists() || macro_builder_.LogExistsInVaultRoot()) {
         failure = Translate(kFinishedWithErrors);
     }
 

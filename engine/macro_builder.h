@@ -27,6 +27,9 @@ public:
     // Empty when the task has no error log, or when Prepare failed before it knew the place.
     std::wstring GetLogPath() const;
 
+    // The macros of a task that has no error log put their lines into the vault root, under the same name.
+    bool LogExistsInVaultRoot() const;
+
     // These two tell whether the text was written. Only a failure to read the log's setting is thrown.
     bool AppendLog(const std::wstring& text) const;
     bool LogError(HRESULT code, const std::wstring& text) const;

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr wchar_t kLogExtension[] = L".log";
+
 // A folder lies under the vault root, with or without a leading backslash, unless it names a drive or a share.
 std::wstring LogFolder(const std::wstring& root, const std::wstring& setting) {
     if (setting.starts_with(L"\\\\")) return setting;
@@ -20,7 +22,11 @@ std::wstring LogFolder(const std::wstring& root, const std::wstring& setting) {
 std::wstring MacroBuilder::GetLogPath() const {
     com::Variant setting;
     if (!GetTaskVar(instance_.Get(), vars::kErrorLogPath, setting) || instance_id_.empty()) return {};
-    return base::CanonicalPath(base::JoinPath(LogFolder(root_, VariantToText(setting)), instance_id_ + L".log"));
+    return base::CanonicalPath(base::JoinPath(LogFolder(root_, VariantToText(setting)), instance_id_ + kLogExtension));
+}
+
+bool MacroBuilder::LogExistsInVaultRoot() const {
+    return base::PathExists(base::JoinPath(root_, instance_id_ + kLogExtension));
 }
 
 bool MacroBuilder::AppendLog(const std::wstring& text) const {

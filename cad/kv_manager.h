@@ -99,6 +99,7 @@ private:
     Watchdog watchdog_;
     com::Ptr<IKorvappApplication> application_;
     Revision revision_;
+    com::Ptr<ITypeLib> type_library_;
     bool regression_mode_ = false;
     std::map<IUnknown*, std::unique_ptr<CKVDocument>> documents_;
     std::vector<std::unique_ptr<CKVDocument>> detached_documents_;  // They may still be inside their last event.

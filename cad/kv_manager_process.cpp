@@ -85,6 +85,8 @@ void KVManager::SetUpApplication() {
     com::Bstr revision;
     CheckWithText(application_->GetRevisionNumber(revision.Put()), kNoRevision);
     revision_ = Revision::Parse(revision.Text());
+    // While the library is held, COM need not read it anew for each object that the application hands over.
+    LoadRegTypeLib(LIBID_Korvapp, static_cast<WORD>(revision_.major), 0, LOCALE_NEUTRAL, type_library_.Put());
 
     for (const long toggle : kTogglesOnAtStart) com::Check(application_->SetToggle(toggle, VARIANT_TRUE));
     com::Get(*application_, &IKorvappApplication::SetInteger, kIntegerZeroAtStart, 0);

@@ -36,10 +36,14 @@ std::wstring ClientFolder() {
     return base::JoinPath(BinFolder(), L"client");
 }
 
+std::wstring AddInPath() {
+    return base::JoinPath(BinFolder(), L"KVTaskAddIn.dll");
+}
+
 void Install() {
     InstallVaultClient();
     InstallApplication();
-    RegisterServer(base::JoinPath(BinFolder(), L"KVTaskAddIn.dll"));
+    RegisterServer(AddInPath());
 }
 
 }  // namespace sandbox

@@ -8,6 +8,8 @@ namespace sandbox {
 std::wstring BinFolder();
 std::wstring ClientFolder();
 
+std::wstring AddInPath();
+
 // Registers the add-in and its neighbours, as their installers would. Failures are thrown.
 void Install();
 

@@ -1,18 +1,8 @@
 // The files through which the application and its control talk, and their JSON.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include "platform/base/text.h"
+#include "sandbox/json.h"
 #include "sandbox/korvapp/control.h"
-
-template <>
-struct nlohmann::adl_serializer<std::wstring> {
-    static void to_json(json& value, const std::wstring& text) { value = base::Narrow(text, CP_UTF8); }
-    static void from_json(const json& value, std::wstring& text) {
-        text = base::Widen(value.get_ref<const std::string&>(), CP_UTF8);
-    }
-};
 
 namespace sandbox {
 

@@ -10,7 +10,7 @@ bool Call::Is(std::string_view wanted) const {
 
 void CallLog::Clear() {
     calls_.clear();
-    faults_.clear();
+    ClearFaults();
 }
 
 std::vector<std::wstring> CallLog::Subjects(std::string_view operation) const {

@@ -33,6 +33,8 @@ public:
     // The call answers with the fault's result and does nothing else.
     void Fail(Fault fault) { faults_.push_back({std::move(fault)}); }
 
+    void ClearFaults() { faults_.clear(); }
+
     // Forgets the calls and the faults.
     void Clear();
 

@@ -11,6 +11,7 @@
 
 #include "platform/base/scope_exit.h"
 #include "platform/base/text.h"
+#include "sandbox/host/popup_watch.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/ui_driver_internal.h"
 
@@ -33,14 +34,6 @@ std::set<HWND> seen;
 
 bool IsMenuWindow(HWND window) {
     return HasClass(window, L"#32768");
-}
-
-// A message box is the dialog whose procedure is the system's own.
-bool IsMessageBox(HWND dialog) {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<const wchar_t*>(GetWindowLongPtrW(dialog, DWLP_DLGPROC)), &module);
-    return module == GetModuleHandleW(L"user32.dll");
 }
 
 ShownMessage ReadMessageBox(HWND box) {
@@ -93,7 +86,7 @@ void CALLBACK LookForPopups(HWND, UINT, UINT_PTR, DWORD) {
     const bool in_menu = std::ranges::any_of(seen, IsMenuWindow);
     for (const HWND window : windows) {
         if (IsDialog(window) && seen.insert(window).second) {
-            return DealWith(IsMessageBox(window) ? Popup::kMessageBox : Popup::kDialog, window);
+            return DealWith(sandbox::IsMessageBox(window) ? Popup::kMessageBox : Popup::kDialog, window);
         }
         if (IsMenuWindow(window) && !in_menu && seen.insert(window).second) return DealWith(Popup::kMenu, window);
     }

@@ -1,0 +1,160 @@
+#include "sandbox/host/report.h"
+
+#include <cmath>
+
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+
+namespace sandbox {
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kFilesInSummary = 40;
+
+std::wstring CodeText(HRESULT code) {
+    return base::Format(L"0x%08X", code);
+}
+
+std::wstring DateText(DATE date) {
+    SYSTEMTIME time{};
+    VariantTimeToSystemTime(date, &time);
+    return base::Format(L"%04d-%02d-%02dT%02d:%02d:%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
+                        time.wSecond);
+}
+
+json ValueJson(const VARIANT& value) {
+    switch (value.vt) {
+        case VT_EMPTY:
+        case VT_NULL:
+            return nullptr;
+        case VT_BOOL:
+            return com::ToBool(value);
+        case VT_I2:
+        case VT_I4:
+            return com::ToInt(value);
+        case VT_R4:
+            // Only as many digits as the type has, so that 0.1 comes back as 0.1.
+            return std::stod(base::Format(L"%.7g", value.fltVal));
+        case VT_R8:
+            return value.dblVal;
+        case VT_DATE:
+            return DateText(value.date);
+        default:
+            return com::ToText(value);
+    }
+}
+
+json ValuesJson(const Values& values) {
+    json result = json::object();
+    for (const auto& [name, value] : values) result[base::Narrow(name, CP_UTF8)] = ValueJson(value);
+    return result;
+}
+
+json FilesJson(const Vault& vault) {
+    json files = json::array();
+    for (const auto& [id, file] : vault.Files()) {
+        json card = json::object();
+        for (const auto& [name, values] : file.card) card[base::Narrow(name, CP_UTF8)] = ValuesJson(values);
+        json references = json::array();
+        for (const Reference& reference : file.references) references.push_back(reference.path);
+        files.push_back({{"path", file.path},
+                         {"version", file.version},
+                         {"checkedOut", file.checked_out},
+                         {"card", std::move(card)},
+                         {"references", std::move(references)}});
+    }
+    return files;
+}
+
+json PrintsJson(const Vault& vault, const ApplicationJournal& journal) {
+    json prints = json::array();
+    for (const PrintEntry& print : journal.prints) {
+        prints.push_back({{"path", vault.RelativePath(print.path)},
+                          {"printer", print.printer},
+                          {"copies", print.copies},
+                          {"paper", print.paper},
+                          {"orientation", print.orientation}});
+    }
+    return prints;
+}
+
+std::wstring LogText(const Play& play) {
+    const std::optional<std::wstring> folder = play.instance.Text(L"ErrorLogPath");
+    if (!folder) return {};
+    const std::wstring path = base::JoinPath(base::TrimLeft(*folder, L"\\"), play.instance.id + L".log");
+    return base::Widen(base::ReadBytes(play.vault.LocalPath(path)).value_or(""), CP_ACP);
+}
+
+std::wstring StatusText(const TaskInstance& instance) {
+    return instance.statuses.empty() ? L"" : instance.statuses.back().text.value_or(L"");
+}
+
+double Rounded(double seconds) {
+    return std::round(seconds * 1000) / 1000;
+}
+
+const wchar_t* StateName(ArxTaskState state) {
+    return state == TaskDone        ? L"Done"
+           : state == TaskFailed    ? L"Failed"
+           : state == TaskCancelled ? L"Cancelled"
+                                    : L"Unfinished";
+}
+
+// The newest files are the telling ones.
+void AppendFileLines(const Vault& vault, std::vector<std::wstring>& lines) {
+    const std::map<long, File>& files = vault.Files();
+    const size_t left_out = files.size() - std::min(files.size(), kFilesInSummary);
+    lines.push_back(L"Vault:");
+    if (left_out) lines.push_back(base::Format(L"  (%d earlier files)", static_cast<int>(left_out)));
+    for (auto each = std::next(files.begin(), left_out); each != files.end(); ++each) {
+        const File& file = each->second;
+        lines.push_back(
+            base::Format(L"  %s, version %d%s", file.path, file.version, file.checked_out ? L", checked out" : L""));
+    }
+}
+
+}  // namespace
+
+json Report(const Play& play) {
+    const Outcome& outcome = play.outcome;
+    const ApplicationJournal journal = play.application.Journal();
+    return {
+        {"result", CodeText(outcome.result)},
+        {"status", static_cast<int>(play.instance.state)},
+        {"text", StatusText(play.instance)},
+        {"log", LogText(play)},
+        {"stopped", outcome.stopped},
+        {"detailsResult", CodeText(outcome.details_result)},
+        {"variables", ValuesJson(play.instance.variables)},
+        {"files", FilesJson(play.vault)},
+        {"prints", PrintsJson(play.vault, journal)},
+        {"messages", outcome.messages},
+        {"application",
+         {{"starts", journal.starts.size()}, {"macros", journal.macros.size()}, {"running", outcome.running}}},
+        {"vaultCalls", outcome.vault_calls},
+        {"leakedObjects", outcome.leaked_objects},
+        {"seconds",
+         {{"launch", Rounded(outcome.launch_seconds)},
+          {"run", Rounded(outcome.run_seconds)},
+          {"details", Rounded(outcome.details_seconds)}}},
+    };
+}
+
+std::wstring Summary(const Play& play) {
+    std::vector<std::wstring> lines;
+    AppendFileLines(play.vault, lines);
+    for (const PrintEntry& print : play.application.Journal().prints) {
+        lines.push_back(base::Format(L"Printed: %s, %d on \"%s\"", play.vault.RelativePath(print.path), print.copies,
+                                     print.printer));
+    }
+    for (const std::wstring& message : play.outcome.messages) lines.push_back(L"Message: " + message);
+    for (const std::wstring& line : base::Split(LogText(play), L"\r\n")) lines.push_back(L"Log: " + line);
+
+    const std::wstring reason = play.outcome.stopped + StatusText(play.instance);
+    lines.push_back(base::TrimRight(base::Format(L"%s (status %d, result %s). %s", StateName(play.instance.state),
+                                                 play.instance.state, CodeText(play.outcome.result), reason)));
+    return base::Join(lines, L"\n");
+}
+
+}  // namespace sandbox

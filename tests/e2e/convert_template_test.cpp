@@ -1,0 +1,456 @@
+#include "common/api/korvapp.h"
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+#include "tests/e2e/template_test.h"
+
+namespace {
+
+using nlohmann::json;
+using sandbox::Mishap;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::UnorderedElementsAreArray;
+
+constexpr char kUnexpected[] =
+    "An unexpected error occurred while executing the generated script. Script syntax error?";
+constexpr char kEmbeddedObjects[] =
+    "This document contains OLE objects. Such objects can't be converted outside of Korvane. Please open the document "
+    "and perform the conversion from Korvane.";
+
+std::string NotConvertible(const std::string& what, const std::string& extension) {
+    return "The file " + what + " can't be converted to the file extension '" + extension + "'.";
+}
+
+std::string FailedSave(const std::string& what, int code) {
+    return "Method call IKorvappModelDoc::SaveAs for document " + what + " failed. Error code " + std::to_string(code) +
+           " returned.";
+}
+
+class ConvertTemplate : public TemplateTest {
+protected:
+    void Convert(std::string_view files, std::string_view variables, std::string_view more = "{}") {
+        json all{{"FileFormat", "Adobe PDF (*.pdf)"}};
+        all.update(json::parse(variables));
+        RunTask("convert", files, all, more);
+    }
+
+    // The application wrote just these files, and the vault has them checked in.
+    void ExpectOutputs(const Texts& paths) const {
+        Texts written;
+        for (const sandbox::SaveEntry& save : Journal().saves) {
+            written.push_back(Utf8(play->vault.RelativePath(base::CanonicalPath(save.path))));
+        }
+        EXPECT_EQ(written, paths);
+        Texts added = NewFiles();
+        std::erase_if(added, [](const std::string& path) { return path.ends_with(".log"); });
+        EXPECT_THAT(added, UnorderedElementsAreArray(paths));
+        for (const json& file : report.at("files")) EXPECT_EQ(file.at("checkedOut"), false) << file;
+    }
+
+    // What was active at each save.
+    Texts Labels() const {
+        Texts labels;
+        for (const sandbox::SaveEntry& save : Journal().saves) labels.push_back(Utf8(save.label));
+        return labels;
+    }
+
+    void ExpectPreferencesRestored() const {
+        const sandbox::ApplicationJournal journal = Journal();
+        for (const auto& end : journal.macro_ends) EXPECT_EQ(end.preferences, journal.starts.at(0).preferences);
+    }
+};
+
+// Formats
+
+struct Option {
+    const char* key;
+    const wchar_t* preference;
+    json value;
+};
+
+using Options = std::vector<Option>;
+
+const Options kPdf{{"PdfInColor", L"kvPdfColor", true},
+                   {"PdfEmbedFonts", L"kvPdfFontsEmbedded", true},
+                   {"PdfHighQuality", L"kvPdfFine", true},
+                   {"PdfPrintHeaderFooter", L"kvPdfHeaderAndFooter", true},
+                   {"PdfUsePrinterLineWeights", L"kvPdfPrinterLineWeights", true}};
+const Options kAcis{{"AcisGeometry", L"kvSolidGeometry", 2},
+                    {"AcisVersion", L"kvAcisRelease", 18},
+                    {"AcisOutputAsUnit", L"kvAcisUnit", 3}};
+const Options kImage{{"TifImageType", L"kvImageColors", 1}, {"TifCompressionScheme", L"kvImagePacking", 2}};
+const Options kDxf{{"Dxf_Version", L"kvDxfRelease", 3},
+                   {"Dxf_Font", L"kvDxfFonts", 0},
+                   {"Dxf_Line_Style", L"kvDxfLineStyles", 1},
+                   {"Dxf_High_Quality", L"kvDxfFine", true}};
+const Options kLumeview{{"MdrwOkayToMeasure", L"kvViewerMeasuring", true},
+                        {"MdrwAllowExportOfSTL", L"kvViewerStlExport", true},
+                        {"MdrwSaveShadedData", L"kvViewerShading", true},
+                        {"MdrwSaveBOM", L"kvViewerPartsLists", true},
+                        {"MdrwSaveMotionStudies", L"kvViewerMotion", true},
+                        {"MdrwSaveMotionStudiesToAllConfs", L"kvViewerMotionEverywhere", true},
+                        {"MdrwRecalcMotionStudies", L"kvViewerMotionRefresh", true}};
+const Options kIges{{"IgesExportSolidSurface", L"kvIgesSolids", true},
+                    {"IgesRepresentation", L"kvIgesSolidForm", 3},
+                    {"IgesExportWireframe", L"kvIgesWires", true},
+                    {"IgesCurveRepresentation", L"kvIgesCurveForm", 1},
+                    {"IgesSystem", L"kvIgesTarget", 10},
+                    {"IgesExportFreeCurves", L"kvIgesFreeCurves", true},
+                    {"IgesExportSketchEntities", L"kvIgesSketches", true},
+                    {"IgesHighCurveAccuracy", L"kvIgesFineCurves", true},
+                    {"IgesComponentsIntoOneFile", L"kvIgesOneFile", true},
+                    {"IgesFlattenAssemblyHierarchy", L"kvIgesFlat", true}};
+const Options kParasolid{{"ParasolidVersion", L"kvParasolidRelease", 17},
+                         {"ParasolidFlattenHierarchy", L"kvParasolidFlat", true}};
+const Options kStep{{"StepGeometry", L"kvSolidGeometry", 1}, {"StepVersion", L"kvStepProtocol", 214}};
+const Options kStl{{"StlOutputAs", L"kvStlBinary", true},
+                   {"StlOutputAsUnit", L"kvStlUnit", 4},
+                   {"StlQuality", L"kvStlResolution", 2},
+                   {"StlDontTranslatePositive", L"kvStlKeepOrigin", true},
+                   {"StlComponentsIntoOneFile", L"kvStlOneFile", true},
+                   {"StlCheckForInterferences", L"kvStlFindClashes", true}};
+const Options kVrml{{"VrmlOutputAsUnit", L"kvVrmlUnit", 2}, {"VrmlSaveAssemblyAsOneFile", L"kvVrmlOneFile", true}};
+
+// What a format makes of the part P, the assembly A and the drawing D.
+struct Format {
+    const char* label;
+    Texts outputs;
+    Options options;
+    Texts log;
+};
+
+Format OfAll(const char* label, const std::string& extension, Options options = {}) {
+    return {label, {"P" + extension, "A" + extension, "D" + extension}, std::move(options)};
+}
+
+Format OfModels(const char* label, const std::string& extension, Options options = {}) {
+    return {label,
+            {"P" + extension, "A" + extension},
+            std::move(options),
+            {NotConvertible("'D.kvpdrw' and sheet 'Sheet1'", extension)}};
+}
+
+const Format kFormats[] = {
+    {"3D PDF - MBD (*.pdf)", {"P.pdf", "A.pdf"}, kPdf, {"The file extension 'kvpdrw' is not supported."}},
+    OfModels("Vexa XML (*.vexaxml)", ".vexaxml"),
+    OfModels("ACIS (*.sat)", ".sat", kAcis),
+    OfAll("Adobe Illustrator (*.ai)", ".ai"),
+    OfAll("Adobe PDF (*.pdf)", ".pdf", kPdf),
+    OfAll("Adobe Photoshop (*.psd)", ".psd", kImage),
+    OfModels("Brevane Graphics (*.cgr)", ".cgr"),
+    {"DXF Format (*.dxf)", {"P.dxf", "D.dxf"}, kDxf, {"Unsupported KORVANE file extension "}},
+    {"DWG Format (*.dwg)", {"P.dwg", "D.dwg"}, kDxf, {"Unsupported KORVANE file extension "}},
+    {"Lumeview (*.mprt; *.masm; *.mdrw)", {"P.mprt", "A.masm", "D.mdrw"}, kLumeview},
+    OfModels("Zyvo-File (*.zyv)", ".zyv"),
+    OfModels("HOOPS HSF (*.hsf)", ".hsf"),
+    OfModels("IGES (*.igs)", ".igs", kIges),
+    OfAll("JPEG (*.jpg)", ".jpg"),
+    OfModels("Microsoft XAML (*.xaml)", ".xaml"),
+    OfModels("Parasolid (*.x_t)", ".x_t", kParasolid),
+    OfModels("Parasolid Binary (*.x_b)", ".x_b", kParasolid),
+    OfModels("STEP (*.step)", ".step", kStep),
+    OfModels("STL (*.stl)", ".stl", kStl),
+    OfAll("TIF (*.tif)", ".tif", kImage),
+    OfModels("VDAFS (*.vda)", ".vda"),
+    OfModels("VRML (*.wrl)", ".wrl", kVrml),
+};
+
+class ConvertFormat : public ConvertTemplate, public testing::WithParamInterface<Format> {};
+
+TEST_P(ConvertFormat, WritesWhatItCanWithItsOwnOptionsAlone) {
+    json variables{{"FileFormat", GetParam().label},
+                   {"OutputPath", "<Path>\\<Filename>"},
+                   {"Part3DPDFThemePath", ""},
+                   {"Asm3DPDFThemePath", ""}};
+    for (const Format& format : kFormats) {
+        for (const Option& option : format.options) variables[option.key] = option.value;
+    }
+    options.create_add_in = sandbox::CreateAddIn;
+    Convert(R"([{"path": "P.kvpprt", "flatPatterns": ["Flat"], "namedViews": ["V"]},
+                {"path": "A.kvpasm", "namedViews": ["V"]}, {"path": "D.kvpdrw"}])",
+            variables.dump());
+
+    ExpectLog(GetParam().log);
+    ExpectOutputs(GetParam().outputs);
+    sandbox::Preferences expected = Journal().starts.at(0).preferences;
+    for (const Option& option : GetParam().options) {
+        expected.at(option.preference) = option.value.is_boolean() ? L"True" : std::to_wstring(option.value.get<int>());
+    }
+    if (std::string_view(GetParam().label).starts_with("Lumeview")) expected.at(L"kvViewerScope") = L"10";
+    for (const sandbox::SaveEntry& save : Journal().saves) EXPECT_EQ(save.preferences, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ConvertFormat, testing::ValuesIn(kFormats));
+
+// Configurations and sheets
+
+constexpr char kThreeOfEach[] = R"([{"path": "P.kvpprt", "configurations": ["Mid", "Long/1", "Long [2]"]},
+                                    {"path": "D.kvpdrw", "sheets": ["Mid", "Long/1", "Long [2]"]}])";
+
+json Choice(int which, int files, const char* pattern) {
+    return {{"OutputConfs", which},  {"FileConfs", files},  {"NamedConf", pattern},
+            {"OutputSheets", which}, {"FileSheets", files}, {"NamedSheet", pattern}};
+}
+
+TEST_F(ConvertTemplate, WritesAFileForEachChosenConfigurationAndSheet) {
+    const struct {
+        int which;
+        const char* pattern;
+        const char* output_path;
+        Texts labels;
+        Texts endings;
+    } cases[] = {
+        {3, "", "<Filename>-<Configuration>", {"Mid", "Long/1", "Long [2]"}, {"-Mid", "-Long1", "-Long [2]"}},
+        {4, "", "<Filename>", {"Mid"}, {""}},
+        {8, "Lo*", "<Filename>", {"Long/1", "Long [2]"}, {"_0", "_1"}},
+        {9, "Long [2]", "<Filename>", {"Long [2]"}, {""}},
+    };
+    for (const auto& each : cases) {
+        json variables = Choice(each.which, 5, each.pattern);
+        variables["OutputPath"] = std::string("<Path>\\") + each.output_path;
+        SCOPED_TRACE(variables);
+        Convert(kThreeOfEach, variables.dump());
+
+        Texts outputs, labels;
+        for (const char* stem : {"P", "D"}) {
+            for (const std::string& ending : each.endings) outputs.push_back(stem + ending + ".pdf");
+            labels.insert(labels.end(), each.labels.begin(), each.labels.end());
+        }
+        ExpectLog({});
+        ExpectOutputs(outputs);
+        EXPECT_EQ(Labels(), labels);
+        const sandbox::SaveEntry sheet = Journal().saves.back();
+        EXPECT_THAT(sheet.sheets, ElementsAre(sheet.label));
+        EXPECT_EQ(sheet.flags, kvSaveQuietly | kvSaveRefreshViews);
+    }
+}
+
+TEST_F(ConvertTemplate, PutsTheChosenOnesIntoOneFile) {
+    const struct {
+        int which;
+        int scope;
+        const wchar_t* names;
+    } cases[] = {{2, kvScopeAll, L""}, {4, kvScopeActive, L""}, {8, kvScopeListed, L"Long/1\nLong [2]"}};
+    for (const auto& each : cases) {
+        json variables = Choice(each.which, 2, "Lo*");
+        variables["FileFormat"] = "Lumeview (*.mprt; *.masm; *.mdrw)";
+        Convert(kThreeOfEach, variables.dump());
+        ExpectLog({});
+        ExpectOutputs({"P_kvpprt_All.mprt", "D_kvpdrw_All.mdrw"});
+        for (const sandbox::SaveEntry& save : Journal().saves) {
+            EXPECT_EQ(save.preferences.at(L"kvViewerScope"), std::to_wstring(each.scope));
+            EXPECT_EQ(save.preferences.at(L"kvViewerNames"), each.names);
+        }
+    }
+
+    Convert(kThreeOfEach, Choice(8, 2, "Lo*").dump(), R"({"selection": ["D.kvpdrw"]})");
+    ExpectOutputs({"D_kvpdrw_All.pdf"});
+    EXPECT_THAT(Journal().saves.at(0).sheets, ElementsAre(L"Long/1", L"Long [2]"));
+}
+
+TEST_F(ConvertTemplate, ConvertsImportsAndVirtualComponentsToBothPaths) {
+    Convert(R"([{"path": "In\\Frame.KVPASM", "virtualComponents": ["Shim.kvpprt"], "references": ["In\\Bought.STEP"]},
+                {"path": "In\\Bought.STEP"}, {"path": "In\\Plan.dwg"}])",
+            R"({"OutputPath": "<Path>\\..\\Out\\<Filename>", "OutputPath2": "Copies//<Extension>\\<Filename>"})");
+    ExpectLog({});
+    ExpectOutputs({"Out\\Frame.pdf", "Copies\\KVPASM\\Frame.pdf", "Out\\Shim.pdf", "Copies\\kvpprt\\Shim.pdf",
+                   "Out\\Bought.pdf", "Copies\\STEP\\Bought.pdf", "Out\\Plan.pdf", "Copies\\dwg\\Plan.pdf"});
+}
+
+// Output paths
+
+TEST_F(ConvertTemplate, PutsCardValuesIntoPathsButNeverLetsThemLeadElsewhere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"P-17", "P-17\\"},
+        {"A\\B/C", "A\\B\\C\\"},
+        {"", ""},
+        {"..\\..\\Up", "Up\\"},
+        {".*.\\.. \\.\r\n.", ""},
+        {"C:\\Windows", "C\\Windows\\"},
+        {"\\\\server\\share", "server\\share\\"},
+        {"Acme Inc.", "Acme Inc\\"},
+        {"\"a\" & [b] {c}\r\n<Filename>|?", "a & [b] {c}Filename\\"},
+        {"%Other%", "%Other%\\"},
+        {"Проект 図面", "Проект 図面\\"},
+    };
+    json files;
+    Texts outputs;
+    for (const auto& [value, folder] : cases) {
+        const std::string stem = "F" + std::to_string(files.size());
+        files.push_back({{"path", stem + ".kvpprt"}, {"card", {{"@", {{"Project", value}, {"Other", "x"}}}}}});
+        outputs.push_back("Out\\" + (folder + stem) + ".pdf");
+        outputs.push_back(folder + stem + " copy.pdf");
+    }
+    Convert(files.dump(), R"({"OutputPath": "<VaultPath>\\Out\\%Project%\\<Filename>", "FileConfs": 2,
+                              "OutputPath2": "%Project%\\<Filename> copy", "UsedVariables": "Project,Other"})",
+            R"({"vault": {"variables": ["Project", "Other"]}})");
+    ExpectLog({});
+    ExpectOutputs(outputs);
+}
+
+TEST_F(ConvertTemplate, TakesNamesOfFilesFoldersAndConfigurationsLiterally) {
+    Convert(R"([{"path": "%No%\\a & [b] {c} %No% Ж.kvpprt", "configurations": ["A/B", "..", "%No%"],
+                 "card": {"A/B": {"No": "1"}, "..": {"No": "2"}, "%No%": {"No": "3"}}},
+                {"path": "In\\...kvpasm", "virtualComponents": ["<Configuration>.kvpprt"],
+                 "configurations": ["Own"], "card": {"@": {"No": "4"}, "Own": {"No": "5"}}}])",
+            R"({"OutputPath": "<Path>\\<Filename>\\<Configuration>\\%No%", "UsedVariables": "No"})",
+            R"({"vault": {"variables": ["No"]}})");
+    const std::string folder = "%No%\\a & [b] {c} %No% Ж\\";
+    ExpectLog({});
+    ExpectOutputs({folder + "AB\\1.pdf", folder + "2.pdf", folder + "%No%\\3.pdf", "In\\Own\\5.pdf",
+                   "In\\Configuration\\Default\\4.pdf"});
+}
+
+TEST_F(ConvertTemplate, WritesNothingWhereAVariableCouldNotBeFilledIn) {
+    Convert(R"([{"path": "P.igs"}])", R"({"OutputPath": "<Path>\\%No%", "UsedVariables": "No"})",
+            R"({"vault": {"variables": ["No"]}, "faults": [{"at": "IArxFile::GetConfigurationNames", "do": "fail"}]})");
+    EXPECT_THAT(LogLines(), testing::Contains("Error description: 'The vault gave no value for the variable No.'"));
+    ExpectOutputs({});
+}
+
+// DXF and DWG
+
+constexpr char kSheetMetal[] = R"([{"path": "P.kvpprt", "flatPatterns": ["Lid", "Base"]}, {"path": "Solid.kvpprt"},
+                                   {"path": "A.kvpasm", "virtualComponents": ["Solid.kvpprt"]}, {"path": "My.map"}])";
+
+TEST_F(ConvertTemplate, ExportsFlatPatternsWithTheTasksPreferencesAndPutsTheUsersBack) {
+    Convert(kSheetMetal, R"-({"FileFormat": "DXF Format (*.dxf)", "OutputPath": "<Path>\\<Filename>",
+                "SheetMetalExportAs": 1, "SheetMetalOptions": 77, "Dxf_Version": 2, "Dxf_Splines_Export": 1,
+                "Dxf_Enable_Endpoint_Merging": true, "Dxf_End_Point_Merging": "0,5",
+                "EnableMapFile": 1, "MapFilePath": "<VaultPath>\\My.map"})-",
+            R"({"selection": ["P.kvpprt", "Solid.kvpprt", "A.kvpasm"]})");
+    EXPECT_THAT(LogLines(),
+                ElementsAre(NotConvertible("'Solid.kvpprt'", ".dxf"), "Unsupported KORVANE file extension ",
+                            testing::EndsWith("Solid.kvpprt' can't be converted to the file extension '.dxf'.")));
+    ExpectOutputs({"Lid - P.dxf", "Base - P.dxf"});
+    const sandbox::SaveEntry save = Journal().saves.at(0);
+    EXPECT_EQ(save.entities, 77);
+    EXPECT_THAT(save.preferences, IsSupersetOf(sandbox::Preferences{{L"kvDxfJoinEnds", L"True"},
+                                                                    {L"kvDxfJoinDistance", L"0.5"},
+                                                                    {L"kvDxfKeepSplines", L"False"},
+                                                                    {L"kvDxfMapHidden", L"False"},
+                                                                    {L"kvDxfMapOn", L"True"},
+                                                                    {L"kvDxfMaps", play->vault.LocalPath(L"My.map")},
+                                                                    {L"kvDxfMapChoice", L"0"}}));
+    ExpectPreferencesRestored();
+}
+
+TEST_F(ConvertTemplate, CleansUpAfterAnUnexpectedErrorAndGoesOn) {
+    behaviour.faults = {{L"ExportSheetMetal", 1, Mishap::Fail, E_ACCESSDENIED}};
+    Convert(
+        R"([{"path": "Bad.kvpprt", "flatPatterns": ["Lid"]}, {"path": "P.kvpprt", "flatPatterns": ["Lid", "Base"]}])",
+        R"-({"FileFormat": "DWG Format (*.dwg)", "Dxf_Splines_Export": 0, "Dxf_Enable_Endpoint_Merging": false,
+                 "Dxf_End_Point_Merging": "3"})-");
+    EXPECT_THAT(LogLines(),
+                ElementsAre("Error while converting file 'Bad.kvpprt': ", kUnexpected,
+                            testing::StartsWith("Error number: "), testing::StartsWith("Error description: '")));
+    ExpectOutputs({"P_kvpprt_Default.dwg"});
+    const sandbox::SaveEntry save = Journal().saves.at(0);
+    EXPECT_THAT(save.flat_patterns, ElementsAre(L"Lid", L"Base"));
+    EXPECT_THAT(save.preferences, IsSupersetOf(sandbox::Preferences{{L"kvDxfJoinEnds", L"False"},
+                                                                    {L"kvDxfJoinDistance", L"0"},
+                                                                    {L"kvDxfKeepSplines", L"True"},
+                                                                    {L"kvDxfMaps", L"User.map"}}));
+    ExpectPreferencesRestored();
+}
+
+// 3D PDF
+
+constexpr char kModelsWithViews[] = R"([{"path": "P.kvpprt", "configurations": ["On", "Off"], "namedViews": ["Cut"]},
+    {"path": "A.kvpasm", "namedViews": ["Open", "Shut"]}, {"path": "Bare.kvpasm"}, {"path": "theme.xml"}])";
+
+json Publishing() {
+    return {{"FileFormat", "3D PDF - MBD (*.pdf)"},
+            {"OutputPath", "<Path>\\<Filename> <Configuration>"},
+            {"OutputPath2", "<Path>\\Copy\\<Filename>"},
+            {"Part3DPDFThemePath", "<VaultPath>\\theme.xml"},
+            {"PartThemeAndViewsChecks", 3},
+            {"PartPrimaryViews", 1024 + 64 + 4},
+            {"Asm3DPDFThemePath", ""},
+            {"AsmThemeAndViewsChecks", 13},
+            {"AsmPrimaryViews", 8}};
+}
+
+TEST_F(ConvertTemplate, PublishesTheChosenViewsOfTheActiveConfiguration) {
+    Convert(kModelsWithViews, Publishing().dump(), R"({"selection": ["P.kvpprt", "Bare.kvpasm", "A.kvpasm"]})");
+    ExpectLog({"The source file 'Bare.kvpasm' does not contain any view(s) to publish."});
+    ExpectOutputs({"P On.pdf", "Copy\\P.pdf", "A Default.pdf", "Copy\\A.pdf"});
+    const std::vector<sandbox::SaveEntry> saves = Journal().saves;
+    EXPECT_EQ(saves.at(1).theme, play->vault.LocalPath(L"theme.xml"));
+    EXPECT_THAT(saves.at(1).standard_views, ElementsAre(kvViewFront, kvViewLeft, kvViewTrimetric));
+    EXPECT_THAT(saves.at(1).named_views, IsEmpty());
+    EXPECT_THAT(saves.at(2).standard_views, IsEmpty());
+    EXPECT_THAT(saves.at(2).named_views, ElementsAre(L"Open", L"Shut"));
+}
+
+TEST_F(ConvertTemplate, LogsWhyAPublicationFailedAndLeavesOutTheSecond) {
+    json files;
+    for (const long outcome : {kvPublishBadPath, kvPublishBadTheme, kvPublishNoModule, kvPublishFailed}) {
+        files.push_back({{"path", std::to_string(outcome) + ".kvpasm"}, {"namedViews", {"V"}}});
+        behaviour.faults.push_back({.at = L"save", .call = static_cast<int>(files.size()), .error = outcome});
+    }
+    Convert(files.dump(), Publishing().dump());
+    ExpectLog({"3D PDF - Invalid path.", "Couldn’t access Theme file", "The MBD module of KORVANE failed to load.",
+               "3D PDF - Unknown error."});
+    ExpectOutputs({});
+}
+
+TEST_F(ConvertTemplate, RefusesWhatAnOldReleaseCannotDo) {
+    behaviour.major_revision = 2016 - kKorvappBaseYear;
+    Convert(kModelsWithViews, Publishing().dump(), R"({"selection": ["P.kvpprt"]})");
+    ExpectLog({"Unsupported KORVANE version found on the task host "});
+
+    ++behaviour.major_revision;
+    Convert(kSheetMetal, R"-({"FileFormat": "DXF Format (*.dxf)"})-", R"({"selection": ["P.kvpprt"]})");
+    ExpectLog({"Unsupported version ( KORVANE 2017 or earlier) is found on the task host"});
+}
+
+// Bad input
+
+TEST_F(ConvertTemplate, LogsEachBadFileAndConvertsTheNext) {
+    behaviour.faults = {{L"SwitchTo", 1, Mishap::Decline}, {L"TurnToSheet", 1, Mishap::Decline}};
+    Convert(R"([{"path": "Notes Ж.txt"}, {"path": "Bad.kvpprt", "damaged": true}, {"path": "Bad.igs", "damaged": true},
+                {"path": "New.kvpasm", "futureVersion": true}, {"path": "Other.kvpprt"}, {"path": "Other.kvpdrw"},
+                {"path": "Stuck.kvpprt", "configurations": ["X", "[\"A"]}, {"path": "Stuck.kvpdrw", "sheets": ["X", "A1"]},
+                {"path": "Good.kvpdrw", "sheets": ["A1"]}])",
+            R"({"OutputConfs": 8, "NamedConf": "[\"A", "OutputSheets": 8, "NamedSheet": "A#"})");
+    ExpectLog(
+        {"The file extension 'txt' is not supported.",
+         "Method call IKorvappApplication::OpenDocument for document 'Bad.kvpprt' failed. Error code 12 returned.",
+         "Method call IKorvappApplication::OpenDocument for document 'Bad.igs' failed. Error code 12 returned.",
+         "Document 'New.kvpasm' is future version.",
+         "Document 'Other.kvpprt' didn't contain any configurations named '[\"A'.",
+         "Document 'Other.kvpdrw' didn't contain any sheets named 'A#'.",
+         NotConvertible("'Stuck.kvpprt' and configuration '[\"A'", ".pdf"),
+         NotConvertible("'Stuck.kvpdrw' and sheet 'A1'", ".pdf")});
+    ExpectOutputs({"Good_kvpdrw_A1.pdf"});
+}
+
+TEST_F(ConvertTemplate, LogsAFailedSaveAndMakesTheNext) {
+    const auto fail = [](int call, long error) {
+        return sandbox::ApplicationFault{.at = L"save", .call = call, .error = error, .warning = kvSaveEmbeddedObjects};
+    };
+    behaviour.faults = {fail(1, kvSaveNotWritten), fail(3, kvSaveNeedsUser)};
+    Convert(R"([{"path": "Ж.kvpprt", "configurations": ["A", "B"]}, {"path": "D.kvpdrw", "sheets": ["A", "B"]}])",
+            "{}");
+    ExpectLog({FailedSave("'?.kvpprt'", 8), FailedSave("'D_kvpdrw_A.pdf' and sheet 'A'", 4096), kEmbeddedObjects});
+    ExpectOutputs({"Ж_kvpprt_B.pdf", "D_kvpdrw_B.pdf"});
+
+    behaviour.faults = {fail(1, kvSaveNeedsUser), fail(2, kvSaveWrongFormat), fail(3, kvSaveNotWritten)};
+    Convert(R"([{"path": "P.kvpprt"}, {"path": "A.kvpasm"}, {"path": "D.kvpdrw"}])", Choice(2, 2, "").dump());
+    ExpectLog({FailedSave("'P.kvpprt' and configuration 'All'", 4096), kEmbeddedObjects,
+               NotConvertible("'A.kvpasm' and configuration 'All'", ".pdf"), FailedSave("'D_kvpdrw_All.pdf'", 8)});
+    ExpectOutputs({});
+}
+
+TEST_F(ConvertTemplate, FailsTheTaskAlsoWhenTheLogIsNotSetOrCannotBeWritten) {
+    constexpr char kFiles[] = R"([{"path": "P.kvpprt"}, {"path": "Notes.txt"}])";
+    for (const char* variables : {R"({"ErrorLogPath": null})", R"({"ErrorLogPath": "\\Notes.txt\\Logs"})"}) {
+        Convert(kFiles, variables);
+        EXPECT_EQ(report["status"], 9) << variables;
+        ExpectOutputs({"P_kvpprt_Default.pdf"});
+    }
+}
+
+}  // namespace

@@ -11,8 +11,8 @@ using testing::ElementsAre;
 
 class Examples : public ScenarioTest {
 protected:
-    void PlayExample(const std::wstring& name, std::string_view changes = "{}") {
-        Play(base::ReadBytes(base::JoinPath(sandbox::BinFolder(), L"..\\..\\examples\\" + name)).value(), changes);
+    void PlayExample(const std::wstring& name) {
+        Play(base::ReadBytes(base::JoinPath(sandbox::BinFolder(), L"..\\..\\examples\\" + name)).value());
         EXPECT_EQ(report["status"], 7) << report["text"] << report["log"];
     }
 };
@@ -31,12 +31,17 @@ TEST_F(Examples, Print) {
     EXPECT_THAT(printers, testing::UnorderedElementsAre(L"Office", L"Office", L"Plotter"));
 }
 
-TEST_F(Examples, ScriptAndTheEmptyTemplateInItsPlace) {
+TEST_F(Examples, Script) {
     PlayExample(L"script.json");
     EXPECT_THAT(NewFiles(), ElementsAre("Parts\\Bracket.kvpprt.jpg", "Parts\\Plate.kvpprt.jpg"));
+}
 
-    PlayExample(L"script.json", R"({"task": {"script": null}})");
-    EXPECT_EQ(Journal().macro_ends.size(), 2u);
+using EmptyTemplate = ScenarioTest;
+
+TEST_F(EmptyTemplate, RunsAndWritesNothing) {
+    Play(R"({"vault": {"files": [{"path": "P.kvpprt"}]}, "task": {"type": "script"}, "selection": ["P.kvpprt"]})");
+    EXPECT_EQ(report["status"], 7);
+    EXPECT_EQ(Journal().macro_ends.size(), 1u);
     EXPECT_THAT(NewFiles(), testing::IsEmpty());
 }
 

@@ -8,14 +8,6 @@ namespace {
 
 constexpr TextId kAddingFiles{164, L"Adding files to vault..."};
 
-// The first failure among the results; without one, the last result.
-HRESULT FirstFailure(std::initializer_list<HRESULT> results) {
-    for (const HRESULT result : results) {
-        if (FAILED(result)) return result;
-    }
-    return *std::rbegin(results);
-}
-
 }  // namespace
 
 HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* items) {
@@ -33,7 +25,7 @@ HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* it
         return RunTask(run);
     });
     if (result == kRunCancelled) command.cancel = VARIANT_TRUE;
-    return FirstFailure({result, com::Attempt([&] { return ReportRunResult(run, result); })});
+    return com::FirstFailure({result, com::Attempt([&] { return ReportRunResult(run, result); })});
 }
 
 HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
@@ -58,7 +50,7 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     }
 
     if (raised == kRunCancelled) run.command.cancel = VARIANT_TRUE;
-    const HRESULT result = FirstFailure({raised, EndRun(run)});
+    const HRESULT result = com::FirstFailure({raised, EndRun(run)});
     return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;
 }
 
@@ -135,7 +127,7 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run) {
     const HRESULT sources_listed = run.has_all_sources && (is_convert || is_print) ? write_list(&run.sources) : S_OK;
     const HRESULT finished = set_progress(run.steps, L"");
 
-    return FirstFailure(
+    return com::FirstFailure(
         {closed, driver_.EventFailure(), added, outputs_listed, log_checked_in, sources_listed, finished});
 }
 

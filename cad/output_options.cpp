@@ -1,13 +1,12 @@
 #include "cad/output_options.h"
 
+#include "engine/output_choices.h"
+
 namespace {
 
 constexpr TextId kAllConfigurations{169, L"All configurations"};
 constexpr TextId kAllSheets{170, L"All sheets"};
 
-constexpr long kOneFileEach = 4;
-constexpr long kOutputAll = 2;
-constexpr long kOutputNamed = 8;
 constexpr long kExportAsFlatPatterns = 1;
 
 }  // namespace
@@ -35,7 +34,7 @@ OutputOptions::Choice OutputOptions::Choice::Read(IUnknown* task, const wchar_t*
 }
 
 std::wstring OutputOptions::Choice::Label(const std::wstring& actual_name, const TextId& all) const {
-    if (files & kOneFileEach) return actual_name;
+    if (files & kFilePerItem) return actual_name;
     if (outputs & kOutputAll) return Translate(all);
     if (outputs & kOutputNamed) return name;
     return actual_name;

@@ -18,6 +18,12 @@ ui::Icon GetStateIconById(int id);
 
 class ImageListXP : public ui::ImageList {
 public:
+    // An empty list of images of the size that lists, tabs and combo boxes show.
+    void CreateForLists() {
+        const SIZE size = CDPIHelper::get().getDesiredBitmapImageSize(kListImage);
+        Create(size.cx, size.cy, ILC_COLOR32 | ILC_MASK, 0, 1);
+    }
+
     // The index of the new image, or ui::kNoImage.
     int AddStateIcon(const wchar_t* name, int size_class = kListImage) {
         return Add(GetStateIcon(name, size_class).Get());

@@ -29,5 +29,29 @@ HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, bool& field);
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, float& field);
 HRESULT SaveTaskVar(IArxTask& task, const wchar_t* name, const com::Variant& value);
 
+// Reads or writes a page's variables in turn, and passes over the rest once one has failed.
+class TaskVarSequence {
+public:
+    explicit TaskVarSequence(IArxTask& task) : task_(task) {}
+
+    template <class Field>
+    TaskVarSequence& Load(const wchar_t* name, Field& field) {
+        if (SUCCEEDED(result_)) result_ = LoadTaskVar(task_, name, field);
+        return *this;
+    }
+
+    TaskVarSequence& Save(const wchar_t* name, const com::Variant& value) {
+        if (SUCCEEDED(result_)) result_ = SaveTaskVar(task_, name, value);
+        return *this;
+    }
+
+    // Of the last read or write that was made.
+    HRESULT Result() const { return result_; }
+
+private:
+    IArxTask& task_;
+    HRESULT result_ = S_OK;
+};
+
 // A task without a type is an Execute Script task. Gives S_OK, or a failed read, which leaves `type` alone.
 HRESULT LoadTaskType(IArxTask& task, TaskType& type);

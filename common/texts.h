@@ -38,6 +38,7 @@ inline constexpr TextId kSourceFolderPath{26, L"Source Folder Path"};
 inline constexpr TextId kVaultRootFolderPath{27, L"Vault Root Folder Path"};
 inline constexpr TextId kDxfFormat{64, L"DXF Format (*.dxf)"};
 inline constexpr TextId kDwgFormat{65, L"DWG Format (*.dwg)"};
+inline constexpr TextId kPrint{92, L"Print"};
 inline constexpr TextId kExample{123, L"Example"};
 inline constexpr TextId kLogs{135, L"Logs"};
 inline constexpr TextId kExecuteScript{138, L"Execute Script"};

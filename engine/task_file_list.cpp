@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/api/record_array.h"
+#include "engine/output_choices.h"
 #include "engine/vault_access.h"
 #include "platform/base/path.h"
 
@@ -16,8 +17,7 @@ void AppendSource(SourceRecords& sources, TaskFileRecord record) {
 
 // The other choice is the latest version of each reference.
 bool WantsReferencesAsBuilt(IArxTaskInstance& instance) {
-    constexpr long kAsBuiltBit = 1;
-    if (const auto source_refs = GetTaskInt(&instance, vars::kSourceRefs)) return *source_refs & kAsBuiltBit;
+    if (const auto source_refs = GetTaskInt(&instance, vars::kSourceRefs)) return *source_refs & kReferencesAsBuilt;
     return GetTaskInt(&instance, vars::kReferenceVersionType) == 0;
 }
 

@@ -69,13 +69,8 @@ std::vector<TaskFileList::FileCardEntry> TaskFileList::ParseFileCardData(IArxTas
 }
 
 std::map<std::wstring, long> TaskFileList::LoadVariableIds() const {
-    const auto manager = com::As<IArxVariableManager>(vault_);
     std::map<std::wstring, long> ids;
-    for (const auto position = com::Get(*manager, &IArxVariableManager::GetFirstPosition); HasMore(*position);) {
-        const auto variable = com::Get(*manager, &IArxVariableManager::GetNextVariable, position.Get());
-        const std::wstring name = com::Get(*variable, &IArxVariable::GetName);
-        ids[name] = com::Get(*variable, &IArxVariable::GetId);
-    }
+    for (const auto& [id, name] : ListCardVariables(*com::As<IArxVariableManager>(vault_))) ids[name] = id;
     return ids;
 }
 

@@ -41,3 +41,12 @@ DataCard ReadDataCard(IArxFile& file, long version, long folder_id) {
     }
     return card;
 }
+
+std::vector<CardVariable> ListCardVariables(IArxVariableManager& manager) {
+    std::vector<CardVariable> variables;
+    for (const auto position = com::Get(manager, &IArxVariableManager::GetFirstPosition); HasMore(*position);) {
+        const auto variable = com::Get(manager, &IArxVariableManager::GetNextVariable, position.Get());
+        variables.push_back({com::Get(*variable, &IArxVariable::GetId), com::Get(*variable, &IArxVariable::GetName)});
+    }
+    return variables;
+}

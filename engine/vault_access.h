@@ -41,3 +41,11 @@ struct DataCard {
 };
 
 DataCard ReadDataCard(IArxFile& file, long version, long folder_id);
+
+struct CardVariable {
+    long id;
+    std::wstring name;
+};
+
+// In the vault's order.
+std::vector<CardVariable> ListCardVariables(IArxVariableManager& manager);

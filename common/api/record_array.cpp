@@ -34,6 +34,10 @@ SAFEARRAY* RecordArrayBase::Detach() noexcept {
     return std::exchange(array_, nullptr);
 }
 
+void RecordArrayBase::ReplaceInto(SAFEARRAY*& other) noexcept {
+    if (SAFEARRAY* const old = std::exchange(other, Detach())) SafeArrayDestroy(old);
+}
+
 void RecordArrayBase::HoldNewRecords(size_t count, REFGUID library, WORD major, WORD minor, REFGUID record) {
     com::Ptr<IRecordInfo> info;
     const HRESULT result = GetRecordInfoFromGuids(library, major, minor, LANG_ENGLISH, record, info.Put());

@@ -39,6 +39,9 @@ public:
     // Hands the array over, unlocked.
     [[nodiscard]] SAFEARRAY* Detach() noexcept;
 
+    // Hands the array over in place of another, which is destroyed.
+    void ReplaceInto(SAFEARRAY*& other) noexcept;
+
     Slot Receive() { return Slot(*this); }
 
 protected:

@@ -20,6 +20,14 @@ HRESULT LastError() noexcept {
     return error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
 }
 
+HRESULT FirstFailure(std::initializer_list<HRESULT> results) noexcept {
+    HRESULT last = S_OK;
+    for (const HRESULT result : results) {
+        if (FAILED(last = result)) break;
+    }
+    return last;
+}
+
 HRESULT CaughtResult() noexcept {
     try {
         throw;

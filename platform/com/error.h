@@ -7,6 +7,7 @@
 #include <ole2.h>
 
 #include <exception>
+#include <initializer_list>
 #include <type_traits>
 
 namespace com {
@@ -32,6 +33,9 @@ inline HRESULT Check(HRESULT result) {
     if (FAILED(result)) Throw(result);
     return result;
 }
+
+// The first failure among the results; without one, the last result.
+HRESULT FirstFailure(std::initializer_list<HRESULT> results) noexcept;
 
 // Throws the last error unless a Windows call succeeded.
 inline void CheckWin32(bool succeeded) {

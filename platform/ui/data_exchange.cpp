@@ -71,7 +71,6 @@ void DataExchange::Check(int id, int& checked) const {
 }
 
 void DataExchange::Radio(int first_id, int& index) const {
-    if (saving_) index = -1;
     int position = 0;
     for (const Button& button : RadioGroup(Required(first_id))) {
         if (!saving_) {

@@ -27,7 +27,8 @@ public:
     void Check(int id, bool& checked) const;
     void Check(int id, int& checked) const;
 
-    // The position of the chosen button in the group that `first_id` starts, or -1.
+    // The position of the chosen button in the group that `first_id` starts. A position that no button has shows
+    // as no choice, and stays until the user makes one.
     void Radio(int first_id, int& index) const;
 
     void Text(int id, std::wstring& text) const;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "platform/ui/window.h"
+
 namespace ui {
 namespace {
 
@@ -60,7 +62,7 @@ BOOL CALLBACK WatchControl(HWND control, LPARAM page) noexcept {
 }  // namespace
 
 void EnablePageKeyboard(HWND page) {
-    SetWindowLongW(page, GWL_EXSTYLE, GetWindowLongW(page, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    Window(page).ChangeExtendedStyle(0, WS_EX_CONTROLPARENT);
     EnumChildWindows(page, WatchControl, reinterpret_cast<LPARAM>(page));
 }
 

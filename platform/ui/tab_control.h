@@ -44,6 +44,11 @@ public:
         Send(TCM_ADJUSTRECT, FALSE, &rect);
         return rect;
     }
+
+    // Lays a sibling over the place for a page, right after the control in the tab order. The control would paint over
+    // it there, so that place is cut out of the control until ClearPage.
+    void PlacePage(const Window& page) const;
+    void ClearPage() const { SetWindowRgn(Handle(), nullptr, TRUE); }
 };
 
 }  // namespace ui

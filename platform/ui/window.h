@@ -48,6 +48,9 @@ public:
 
     DWORD Style() const { return GetWindowLongW(handle_, GWL_STYLE); }
     void ChangeStyle(DWORD remove, DWORD add) const { SetWindowLongW(handle_, GWL_STYLE, (Style() & ~remove) | add); }
+    void ChangeExtendedStyle(DWORD remove, DWORD add) const {
+        SetWindowLongW(handle_, GWL_EXSTYLE, (GetWindowLongW(handle_, GWL_EXSTYLE) & ~remove) | add);
+    }
 
     bool IsEnabled() const { return IsWindowEnabled(handle_); }
     void Enable(bool enable = true) const { EnableWindow(handle_, enable); }

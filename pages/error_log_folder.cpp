@@ -1,0 +1,17 @@
+#include "pages/error_log_folder.h"
+
+#include "platform/com/get.h"
+
+std::wstring DefaultErrorLogFolder(IArxTask& task) {
+    com::Bstr name;
+    task.GetTaskName(name.Put());
+    return L'\\' + Translate(texts::kLogs) + L'\\' + name.Text();
+}
+
+std::optional<std::wstring> PickVaultFolder(IArxVault& vault, HWND owner, const TextId& title) {
+    com::Ptr<IArxFolder> folder;
+    if (com::Check(vault.PickFolder(ToArxWindow(owner), com::Bstr(Translate(title)), folder.Put())) != S_OK) {
+        return std::nullopt;
+    }
+    return com::Get(*folder, &IArxFolder::GetLocalPath);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "convert/conv_format.h"
+#include "convert/conv_op_dlg.h"
+
+bool HasOptions(ConvFormatId format);
+
+// One format for each option dialog: some formats share theirs.
+std::vector<ConvFormatId> FormatsWithOwnOptions();
+
+// The modal frame around the option dialog of a format that has one.
+class CAdvancedConvOpDlg : public LocalizedDialog {
+public:
+    CAdvancedConvOpDlg(IArxTask& task, ConvFormatId format, std::wstring label, IArxVault& vault, HWND parent);
+
+    // In place of DoModal: writes every option, with its stored value or else its initial one. A failure is thrown.
+    void SaveOptionsSilently();
+
+private:
+    void OnInitDialog() override;
+    void OnOK() override;
+
+    void CreateOptionsChild(HWND parent);
+    void FitAroundChild() const;
+
+    com::Ptr<IArxTask> task_;
+    com::Ptr<IArxVault> vault_;
+    ConvFormatId format_;
+    std::wstring label_;
+    HWND parent_;
+    std::unique_ptr<CConvOpDlg> child_;
+};

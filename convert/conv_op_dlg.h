@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "common/api/arx.h"
+#include "pages/localized_dialog.h"
+#include "platform/com/ptr.h"
+
+// The options of an output format, each bound to a task variable. It loads and saves with or without a window.
+class CConvOpDlg : public LocalizedDialog {
+public:
+    void SetVault(IArxVault& vault) { vault_ = &vault; }
+    void CreateChild(HWND parent) { Create(parent); }
+
+    // Takes the stored values, or with `reset` the defaults. An option that cannot be loaded keeps its value, and the
+    // first such failure is shown.
+    void LoadOptions(bool reset);
+
+    // Saves. A failed write is thrown.
+    void OnOK() override;
+
+    // Whether the last OnOK refused its input and saved nothing.
+    bool GetValidationError() const { return validation_failed_; }
+
+protected:
+    // A number or a flag, by its VARTYPE, or a text.
+    struct OptionBinding {
+        VARTYPE type;
+        std::variant<int*, std::wstring*> member;
+    };
+    using OptionBindings = std::map<std::wstring, OptionBinding>;
+
+    CConvOpDlg(int template_id, const wchar_t* section, IArxTask& task, HWND parent);
+
+    void OnInitDialog() override { LoadOptions(false); }
+
+    // Adds a binding for each option; with `reset`, after setting them all to their defaults.
+    virtual void DescribeOptions(OptionBindings& bindings, bool reset) = 0;
+    // Shows what the data exchange does not.
+    virtual void SyncControls() = 0;
+    virtual void AfterLoad() {}
+    // False, after a message, refuses what the controls hold.
+    virtual bool Validate() { return true; }
+
+    IArxVault* Vault() const { return vault_.Get(); }
+
+private:
+    HRESULT LoadOption(const std::wstring& key, const OptionBinding& binding);
+
+    com::Ptr<IArxTask> task_;
+    com::Ptr<IArxVault> vault_;
+    std::set<std::wstring> unread_keys_;
+    bool validation_failed_ = false;
+};

@@ -1,0 +1,121 @@
+#include "convert/output_tab.h"
+
+#include "common/task_vars.h"
+#include "engine/output_choices.h"
+#include "resources/convert_ids.h"
+
+struct OutputTabKind {
+    int dialog;
+    const wchar_t* section;
+    const wchar_t *output_variable, *name_variable, *files_variable;
+    bool (*can_join)(ConvFormatId);
+    int output_box, all, active, named, name, allow_output;
+    int files_box, separate, joined, allow_files;
+    int paper_space = 0;
+};
+
+namespace {
+
+enum Group { kOutputGroup = 1, kFilesGroup = 2 };
+
+constexpr TextId kDefaultName{54, L"Default"};
+
+// clang-format off
+constexpr OutputTabKind kConfigurations{
+    IDD_CONFS_TAB, L"ConfsTemplateDlg", vars::kOutputConfs, vars::kNamedConf, vars::kFileConfs, CanJoinConfigurations,
+    IDC_CONFS_OUTPUT, IDC_CONFS_ALL, IDC_CONFS_ACTIVE, IDC_CONFS_NAMED, IDC_CONFS_NAME, IDC_CONFS_ALLOW_OUTPUT,
+    IDC_CONFS_FILES, IDC_CONFS_SEPARATE, IDC_CONFS_JOINED, IDC_CONFS_ALLOW_FILES};
+
+constexpr OutputTabKind kSheets{
+    IDD_SHEETS_TAB, L"SheetsTemplateDlg", vars::kOutputSheets, vars::kNamedSheet, vars::kFileSheets, CanJoinSheets,
+    IDC_SHEETS_OUTPUT, IDC_SHEETS_ALL, IDC_SHEETS_ACTIVE, IDC_SHEETS_NAMED, IDC_SHEETS_NAME, IDC_SHEETS_ALLOW_OUTPUT,
+    IDC_SHEETS_FILES, IDC_SHEETS_SEPARATE, IDC_SHEETS_JOINED, IDC_SHEETS_ALLOW_FILES, IDC_SHEETS_PAPER_SPACE};
+// clang-format on
+
+bool HasPaperSpace(const OutputTabKind& kind, ConvFormatId format) {
+    return kind.paper_space && (format == ConvFormatId::Dxf || format == ConvFormatId::Dwg);
+}
+
+}  // namespace
+
+CConfsTemplateDlg::CConfsTemplateDlg(PageMode mode) : OutputTab(kConfigurations, mode) {}
+
+CSheetsTemplateDlg::CSheetsTemplateDlg(PageMode mode) : OutputTab(kSheets, mode) {}
+
+OutputTab::OutputTab(const OutputTabKind& kind, PageMode mode)
+    : LocalizedDialog(kind.dialog, kind.section), kind_(kind), mode_(mode) {
+    for (const int radio : {kind.all, kind.active, kind.named}) OnClick(radio, &OutputTab::UpdateControls);
+}
+
+void OutputTab::OnInitDialog() {
+    UseTabBackground();
+    AddControls(kOutputGroup, {kind_.output_box, kind_.all, kind_.active, kind_.named, kind_.name});
+    AddControls(kFilesGroup, {kind_.files_box, kind_.separate, kind_.joined, kind_.allow_files, kind_.paper_space});
+    paper_space_pitch_ = GetControlRect(kind_.allow_files).top - GetControlRect(kind_.paper_space).top;
+    SetItemText(kind_.name, Translate(kDefaultName));
+}
+
+void OutputTab::SetFormat(ConvFormatId format) {
+    format_ = format;
+    UpdateControls();
+}
+
+void OutputTab::Load(IUnknown& task) {
+    const long output = GetTaskInt(&task, kind_.output_variable).value_or(kOutputAll | kUserMayChange);
+    const int chosen = output & kOutputNamed ? kind_.named : output & kOutputActive ? kind_.active : kind_.all;
+    for (const int radio : {kind_.all, kind_.active, kind_.named}) SetChecked(radio, radio == chosen);
+    SetChecked(kind_.allow_output, output & kUserMayChange);
+    if (chosen == kind_.named) {
+        if (const auto name = GetTaskText(&task, kind_.name_variable)) SetItemText(kind_.name, *name);
+    }
+
+    const long files = GetTaskInt(&task, kind_.files_variable).value_or(kFilePerItem | kUserMayChange);
+    SetChecked(kind_.joined, files & kOneFile);
+    SetChecked(kind_.separate, !(files & kOneFile));
+    SetChecked(kind_.allow_files, files & kUserMayChange);
+
+    if (mode_ == PageMode::Launch) ShowControl(kind_.allow_output, false);
+    if (mode_ == PageMode::Launch && !CanUserChangeOutput()) {
+        ShowGroup(kOutputGroup, false);
+        MoveGroup(kFilesGroup, 0, GetControlRect(kind_.output_box).top - GetControlRect(kind_.files_box).top);
+    }
+    UpdateControls();
+}
+
+void OutputTab::Save(IUnknown& task) const {
+    const long output = IsChecked(kind_.named) ? kOutputNamed : IsChecked(kind_.all) ? kOutputAll : kOutputActive;
+    SetTaskVar(&task, kind_.output_variable, output | (CanUserChangeOutput() ? kUserMayChange : 0));
+    if (output == kOutputNamed) SetTaskVar(&task, kind_.name_variable, ItemText(kind_.name));
+
+    const bool joined = output != kOutputActive && kind_.can_join(format_) && IsChecked(kind_.joined);
+    SetTaskVar(&task, kind_.files_variable,
+               (joined ? kOneFile : kFilePerItem) | (CanUserChangeFileMode() ? kUserMayChange : 0));
+}
+
+bool OutputTab::CanUserChangeOutput() const {
+    return IsChecked(kind_.allow_output);
+}
+
+bool OutputTab::CanUserChangeFileMode() const {
+    return IsChecked(kind_.allow_files);
+}
+
+void OutputTab::UpdateControls() {
+    EnableControl(kind_.name, IsChecked(kind_.named));
+
+    const bool is_launch = mode_ == PageMode::Launch;
+    const bool applies = kind_.can_join(format_) || HasPaperSpace(kind_, format_);
+    const bool shows_files = applies && (!is_launch || CanUserChangeFileMode());
+    ShowGroup(kFilesGroup, shows_files);
+    EnableGroup(kFilesGroup, !IsChecked(kind_.active));
+    if (is_launch) ShowControl(kind_.allow_files, false);
+    if (kind_.paper_space) UpdatePaperSpace(shows_files);
+}
+
+// Where the paper-space check is not shown, the allow check below it takes its place.
+void OutputTab::UpdatePaperSpace(bool shows_files) {
+    const bool applies = HasPaperSpace(kind_, format_);
+    ShowControl(kind_.paper_space, shows_files && applies);
+    const RECT place = GetControlRect(kind_.paper_space);
+    Item(kind_.allow_files).MoveTo(place.left, place.top + (applies ? paper_space_pitch_ : 0));
+}

@@ -1,0 +1,118 @@
+#include "convert/path_patterns.h"
+
+#include <algorithm>
+
+#include "common/placeholders.h"
+#include "engine/date_format.h"
+#include "engine/vault_access.h"
+#include "pages/placeholder_menu.h"
+#include "platform/base/text.h"
+
+namespace {
+
+constexpr size_t kLabelLetters = 3;
+
+constexpr TextId kVariablesMenu{3, L"Variables", L"TS", L"VariableMgr"};
+
+constexpr PlaceholderItem kVaultRoot{placeholders::kVaultPath, texts::kVaultRootFolderPath};
+
+constexpr PlaceholderItem kBuiltInPatterns[] = {
+    {placeholders::kFileName, texts::kSourceFileName},
+    {placeholders::kExtension, texts::kSourceFileExtension},
+    {placeholders::kConfiguration, texts::kConfigurationName},
+    {placeholders::kPath, texts::kSourceFolderPath},
+    kVaultRoot,
+    {placeholders::kRevision, {130, L"Source File Revision"}},
+    {placeholders::kVersion, {131, L"Source File Version"}},
+    {placeholders::kWorkflowState, {132, L"Source File Workflow State"}},
+    {placeholders::kToday, {133, L"Todays Date"}},
+};
+
+std::wstring LetterOf(const std::wstring& name) {
+    return base::ToUpper(name.substr(0, 1));
+}
+
+std::wstring PatternOf(const std::wstring& variable) {
+    return L'%' + variable + L'%';
+}
+
+}  // namespace
+
+VarMenuHelper::VarMenuHelper(const std::vector<std::wstring>& names) {
+    for (auto first = names.begin(); first != names.end();) {
+        const std::wstring letter = LetterOf(*first);
+        const auto end = std::find_if(first, names.end(), [&](const auto& name) { return LetterOf(name) != letter; });
+        if (end - first > 1)
+            labels_[letter] = first->substr(0, kLabelLetters) + L" - " + end[-1].substr(0, kLabelLetters);
+        first = end;
+    }
+}
+
+std::wstring VarMenuHelper::MenuPath(const std::wstring& name) const {
+    const auto label = labels_.find(LetterOf(name));
+    return label == labels_.end() ? name : label->second + L'\\' + name;
+}
+
+std::vector<std::wstring> CardVariableNames(IArxVault& vault) {
+    std::vector<std::wstring> names;
+    for (CardVariable& variable :
+         ListCardVariables(*OpenUtility<IArxVariableManager>(vault, ArxUtil_VariableManager))) {
+        names.push_back(std::move(variable.name));
+    }
+    return names;
+}
+
+void AddBuiltInPathPatterns(TokenEdit& editor) {
+    for (const PlaceholderItem& item : kBuiltInPatterns) {
+        const std::wstring label = Translate(item.label);
+        editor.AddPattern(item.placeholder, false, label.c_str(), nullptr, label.c_str());
+    }
+}
+
+void AddVariablePatterns(TokenEdit& editor, const std::vector<std::wstring>& names) {
+    const VarMenuHelper menu(names);
+    const std::wstring root = Translate(kVariablesMenu) + L'\\';
+    for (const std::wstring& name : names) {
+        editor.AddPattern(PatternOf(name).c_str(), true, name.c_str(), name.c_str(),
+                          (root + menu.MenuPath(name)).c_str());
+    }
+}
+
+std::wstring BuildPathExample(const TokenEdit& editor, IArxVault& vault, const std::wstring& extension) {
+    // An example is still of use without them.
+    com::Bstr root, vault_name;
+    vault.GetRootPath(root.Put());
+    vault.GetVaultName(vault_name.Put());
+
+    const std::pair<const wchar_t*, std::wstring> samples[] = {
+        {placeholders::kPath, root.Text()},
+        {placeholders::kVaultPath, root.Text()},
+        {placeholders::kFileName, L"Part"},
+        {placeholders::kExtension, L"kvpprt"},
+        {placeholders::kConfiguration, L"Default"},
+        {placeholders::kRevision, L"A1"},
+        {placeholders::kVersion, L"1"},
+        {placeholders::kWorkflowState, L"Approved"},
+        {placeholders::kToday, TodayText(vault_name.Text())},
+    };
+    std::wstring text = editor.GetText();
+    for (const auto& [placeholder, sample] : samples) base::ReplaceAll(text, placeholder, sample);
+    return Translate(texts::kExample) + L": " + (text.empty() ? text : text + extension);
+}
+
+std::wstring UsedVariables::Update(const std::vector<std::wstring>& names, const std::wstring& path,
+                                   const std::wstring& second_path) {
+    for (const std::wstring& name : names) {
+        const bool is_used = base::Contains(path, PatternOf(name)) || base::Contains(second_path, PatternOf(name));
+        if (is_used && std::ranges::find(used_, name) == used_.end()) used_.push_back(name);
+    }
+    return base::Join(used_, L",");
+}
+
+void AddVaultPathPattern(TokenEdit& editor) {
+    editor.AddPattern(kVaultRoot.placeholder, false, Translate(kVaultRoot.label).c_str(), nullptr, nullptr);
+}
+
+void OfferVaultPathPattern(const ui::Window& button, const TokenEdit& editor) {
+    InsertPlaceholderFromMenu({&kVaultRoot, 1}, button, ui::Edit(editor.Handle()));
+}

@@ -24,6 +24,7 @@ void InstallVaultClient() {
     const auto location = base::RegistryValue::Text(ClientFolder());
     com::Check(HRESULT_FROM_WIN32(location.Write(HKEY_LOCAL_MACHINE, kVaultClientKey, kVaultClientLocationValue)));
     RegisterServer(base::JoinPath(ClientFolder(), kTextServerFile));
+    RegisterServer(base::JoinPath(ClientFolder(), L"RefTree.dll"));
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The print launch dialog's controls, from the task instance's variables and back.
+#include "platform/ui/message_box.h"
+#include "print/paper_sizes.h"
+#include "print/print_settings.h"
+#include "print/print_ui_dlg.h"
+
+namespace {
+
+enum Image { kPrinterImage, kPaperImage };
+
+constexpr wchar_t kMessageFile[] = L"KvTaskAddIn";
+constexpr TextId kCaption{0, L"Print", L"PrintUIDlg", kMessageFile};
+constexpr TextId kEnterCopies{125, L"Enter number of copies to print.", L"TS", kMessageFile};
+constexpr TextId kSelectFile{166, L"Please select at least one file.", L"TS", kMessageFile};
+constexpr TextId kNoPrinter{168, L"No printer selected.", L"TS", kMessageFile};
+
+int CompareNamesNoCase(const Str& left, const Str& right) {
+    return base::CompareNoCase(left.Text(), right.Text());
+}
+
+Lst<Str> OfferedPrinters(const Str& name_list, const Str& proposed) {
+    Lst<Str> names;
+    for (std::wstring& name : base::Split(name_list.Text(), L"\r\n")) names.AddTail(std::move(name));
+    const auto is_proposed = [&](const Str& name) { return CompareNamesNoCase(name, proposed) == 0; };
+    if (!proposed.Text().empty() && std::ranges::none_of(names, is_proposed)) names.AddTail(proposed);
+    names.Sort(CompareNamesNoCase);
+    return names;
+}
+
+}  // namespace
+
+void PrintUIDlg::DoDataExchange(ui::DataExchange& exchange) {
+    exchange.Bind(IDC_PRINT_TABS, tabs_);
+    exchange.Bind(IDC_PRINT_PRINTER, printer_combo_);
+    exchange.Bind(IDC_PRINT_PAPER, paper_combo_);
+    if (!exchange.IsSaving()) return LoadPrintOptions();
+
+    SavePrintOptions(exchange);
+    if (!SaveFileSelection()) throw ui::DataExchange::Refusal();
+}
+
+void PrintUIDlg::LoadPrintOptions() {
+    LoadPrinters();
+
+    for (const PaperSizeEntry& paper : ListedPaperSizes()) paper_combo_.Add(paper.name, paper.id, kPaperImage);
+    paper_combo_.SelectData(Setting(vars::kDefaultPaperSize, kA4Paper));
+    EnableControl(IDC_PRINT_PAPER, Setting(vars::kUserSizeChange, true));
+    OnPaperSizeChange();
+
+    SetItemText(IDC_PRINT_SCALE, std::to_wstring(Setting(vars::kScaleValue, 0)));
+    EnableControls({IDC_PRINT_SCALE, IDC_PRINT_SPIN}, MayChangeScale());
+
+    SetChecked(Setting(vars::kDefaultOrientation, kPortrait) == kPortrait ? IDC_PRINT_PORTRAIT : IDC_PRINT_LANDSCAPE);
+    ShowControls({IDC_PRINT_ORIENTATION_BOX, IDC_PRINT_PORTRAIT, IDC_PRINT_LANDSCAPE},
+                 Setting(vars::kUserOrientationChange, true));
+
+    ShowListedVersion();
+    SetItemText(IDC_PRINT_COPIES, L"1");
+}
+
+void PrintUIDlg::LoadPrinters() {
+    const int selection = Setting(vars::kPrinterSelectionType, kFixedPrinter);
+    EnableControl(IDC_PRINT_PRINTER, selection != kFixedPrinter && selection != kPrinterByPaperSize);
+    EnableControl(IDC_PRINT_PRINTER_LABEL, selection != kPrinterByPaperSize);
+    if (selection == kPrinterByPaperSize) return;
+
+    const Str proposed = ReadStringVariable(vars::kPrinterName, Instance());
+    int chosen = 0;
+    for (const Str& name : OfferedPrinters(ReadStringVariable(vars::kPrinterNameList, Instance()), proposed)) {
+        const int position = printer_combo_.Add(name.Text(), 0, kPrinterImage);
+        if (CompareNamesNoCase(name, proposed) == 0) chosen = position;
+    }
+    printer_combo_.Select(chosen);
+}
+
+void PrintUIDlg::OnPaperSizeChange() const {
+    const auto paper = paper_combo_.SelectedData();
+    if (!paper || Setting(vars::kPrinterSelectionType, kFixedPrinter) != kPrinterByPaperSize) return;
+    std::wstring printer;
+    if (FAILED(LoadTaskVar(Instance(), PaperSize(static_cast<int>(*paper)).printer_variable, printer))) return;
+    printer_combo_.Clear();
+    printer_combo_.Select(printer_combo_.Add(printer, 0, kPrinterImage));
+}
+
+bool PrintUIDlg::MayChangeScale() const {
+    return Setting(vars::kUserScaleChange, true) && !Setting(vars::kScaleToFit, true);
+}
+
+void PrintUIDlg::SavePrintOptions(const ui::DataExchange& exchange) const {
+    if (asks_version_) {
+        Write(vars::kReferenceVersionType, int{lists_latest_ ? kVersionLatest : kVersionAsBuilt}, exchange,
+              IDC_PRINT_PORTRAIT);
+    }
+    if (Setting(vars::kUserOrientationChange, true)) {
+        Write(vars::kDefaultOrientation, int{IsChecked(IDC_PRINT_PORTRAIT) ? kPortrait : kLandscape}, exchange,
+              IDC_PRINT_PORTRAIT);
+    }
+    if (Setting(vars::kPrinterSelectionType, kPromptForPrinter) == kPromptForPrinter) SavePrinter(exchange);
+    if (const auto paper = paper_combo_.SelectedData(); paper && Setting(vars::kUserSizeChange, true)) {
+        Write(vars::kDefaultPaperSize, static_cast<int>(*paper), exchange, IDC_PRINT_PAPER);
+    }
+
+    const int copies = ItemNumber(IDC_PRINT_COPIES);
+    if (copies < 1) exchange.Fail(IDC_PRINT_COPIES, Translate(kEnterCopies));
+    Write(vars::kCopyCount, copies, exchange, IDC_PRINT_COPIES);
+
+    if (MayChangeScale()) {
+        int scale = 0;
+        exchange.Number(IDC_PRINT_SCALE, scale);
+        Write(vars::kScaleValue, scale, exchange, IDC_PRINT_SCALE);
+    }
+}
+
+void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
+    const std::wstring printer = printer_combo_.SelectedText();
+    if (printer.empty()) {
+        ui::ShowMessage(Handle(), Translate(kNoPrinter), Translate(kCaption), MB_ICONINFORMATION);
+        exchange.Fail(IDC_PRINT_PRINTER);
+    }
+    Write(vars::kPrinterName, printer, exchange, IDC_PRINT_PRINTER);
+}
+
+bool PrintUIDlg::SaveFileSelection() {
+    if (files_.CheckedCount() == 0) {
+        ShowMessage(Translate(kSelectFile));
+        return false;
+    }
+    const HRESULT result = com::Attempt([this] { files_.CheckedItems().ReplaceInto(items_); });
+    if (FAILED(result)) ShowError(result);
+    return SUCCEEDED(result);
+}

@@ -22,6 +22,10 @@ void Describe(AddInInfoRecord& info) {
     info.vault_minor_version = kServicePack;
 }
 
+bool IsOkButton(const ArxCmd& command) {
+    return com::View(command.text) == L"OK";
+}
+
 }  // namespace
 
 STDMETHODIMP CKVTaskAddIn::DescribeAddIn(AddInInfoRecord* info, IUnknown*, IArxCommandHooks* hooks) noexcept {
@@ -43,6 +47,16 @@ HRESULT CKVTaskAddIn::Dispatch(ArxCmd& command, SAFEARRAY*& items) {
     com::Check(com::Query(command.vault, vault));
 
     switch (command.type) {
+        case CmdSetup:
+            return OnTaskSetup(*vault, command);
+        case CmdSetupButton:
+            return IsOkButton(command) ? OnSetupButton(command) : S_OK;
+        case CmdDetails:
+            return OnTaskDetails(*vault, command);
+        case CmdLaunch:
+            return OnTaskLaunch(*vault, command, items);
+        case CmdLaunchButton:
+            return IsOkButton(command) ? OnLaunchButton(command) : S_OK;
         case CmdRun:
             return OnTaskRun(*vault, command, items);
         default:

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "addin/owned_pages.h"
 #include "cad/kv_manager.h"
 #include "common/api/arx.h"
 #include "common/task_vars.h"
@@ -31,6 +33,25 @@ private:
     // Reads the task's type and keeps it: the button commands go by the type of the command before them.
     void GetTaskType(IArxTask& task);
 
+    // Set-up
+    HRESULT OnTaskSetup(IArxVault& vault, const ArxCmd& command);
+    std::vector<TitledPage> CreateConvertPages(HWND parent, IArxVaultEx& vault, IArxTaskSetup& setup);
+    std::vector<TitledPage> CreatePrintPages(HWND parent, IArxVaultEx& vault, IArxTaskSetup& setup);
+    std::vector<TitledPage> CreateScriptPage(HWND parent, IArxTaskSetup& setup);
+    HRESULT OnSetupButton(ArxCmd& command);
+    HRESULT SaveTypePages(IArxTaskSetup& setup, ArxCmd& command);
+    HRESULT SavePrintPages(IArxTaskSetup& setup, ArxCmd& command);
+    HRESULT PublishMenuCommand(IArxTaskSetup& setup) const;
+    void DestroyPages() { pages_ = {}; }
+
+    // Launch and details
+    HRESULT OnTaskLaunch(IArxVault& vault, ArxCmd& command, SAFEARRAY*& items);
+    SourceRecords WriteSelection(IArxVault& vault, IArxTaskInstance& instance, SAFEARRAY* items);
+    void OfferConversionSettings(IArxVault& vault, IArxTaskInstance& instance, ArxCmd& command, SAFEARRAY* items);
+    HRESULT OnLaunchButton(const ArxCmd& command) const;
+    HRESULT OnTaskDetails(IArxVault& vault, ArxCmd& command);
+    void HandOverPage(ArxCmd& command, const TitledPage& page);
+
     // The run. BeginRun gives the task's script. RunMacros returns the failures that end a run without its lists, and
     // throws the others.
     HRESULT OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* items);
@@ -48,4 +69,5 @@ private:
     TaskFileList files_;
     KVManager driver_;
     MacroBuilder macro_builder_;
+    OwnedPages pages_;
 };

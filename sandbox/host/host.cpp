@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/bstr.h"
+#include "sandbox/host/pickers.h"
 #include "sandbox/host/popup_watch.h"
 
 namespace sandbox {
@@ -44,7 +45,9 @@ com::Ptr<IArxAddIn5> CreateAddIn() {
 }
 
 Host::Host(Vault& vault, com::Ptr<IArxAddIn5> add_in)
-    : vault_(vault), add_in_(std::move(add_in)), description_(Describe(*add_in_, vault)) {}
+    : vault_(vault), add_in_(std::move(add_in)), description_(Describe(*add_in_, vault)) {
+    OfferPickers(vault);
+}
 
 Reply Host::OpenSetup(TaskSetup& setup) {
     const Reply reply = Open(CmdSetup, *setup.Identity(), setup.name, nullptr);

@@ -47,6 +47,8 @@ make_pristine_prefix() {
     WINEPREFIX=$pristine.new wineserver -w
     # Wine links the user's folders to the real home folder; a sandbox has no business there.
     find "$pristine.new/drive_c/users" -type l -delete -exec mkdir {} \;
+    # Debian's Wine does not find its own fonts, and would lay dialogs out in a much wider one than Windows does.
+    cp /usr/share/wine/fonts/*.ttf "$pristine.new/drive_c/windows/Fonts"
     mv "$pristine.new" "$pristine"
 }
 

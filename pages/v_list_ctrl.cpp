@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "pages/icon_cache.h"
+
 namespace {
 
 constexpr int kComparedLength = 256;
@@ -42,6 +44,7 @@ VListCtrl::VListCtrl(unsigned event_mask) : event_mask_(event_mask) {
         }
     });
     OnMessage(kRepaintMessage, [this] { Repaint(); });
+    OnMessage(kIconRequestMessage, &VListCtrl::OnIconRequest);
 }
 
 void VListCtrl::InsertItem(RefPtr<VListCtrlItem> row, int position) {
@@ -150,4 +153,15 @@ LRESULT VListCtrl::OnKeyDown(const ui::Message& message) {
         if (const auto row = GetItem(Selection())) row->OnDelete();
     }
     return Default(message);
+}
+
+LRESULT VListCtrl::OnIconRequest(const ui::Message& message) const {
+    const HIMAGELIST images = Images();
+    if (!images) return 0;
+    // The sender learns of a failure from the count that has not grown; the user is not told.
+    com::Attempt([&] {
+        const wchar_t* const path = &com::Require(reinterpret_cast<const wchar_t*>(message.lparam));
+        if (const ui::Icon icon = IconCache().CopyListIcon(path)) ImageList_AddIcon(images, icon.Get());
+    });
+    return ImageList_GetImageCount(images);
 }

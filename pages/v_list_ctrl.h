@@ -93,6 +93,7 @@ private:
     LRESULT OnContextMenu(const ui::Message& message);
     LRESULT OnChar(const ui::Message& message);
     LRESULT OnKeyDown(const ui::Message& message);
+    LRESULT OnIconRequest(const ui::Message& message) const;
 
     unsigned event_mask_;
     std::deque<RefPtr<VListCtrlItem>> rows_;

@@ -13,6 +13,13 @@ constexpr TextId kConvertedFiles{113, L"Converted Files"};
 constexpr TextId kPrintedFiles{114, L"Printed Files"};
 constexpr TextId kSelectedFiles{115, L"Selected Files"};
 
+// Unlike the other commands, launch and details answer an object of the wrong kind with that object's own refusal.
+com::Ptr<IArxTaskInstance> InstanceOf(const ArxCmd& command) {
+    com::Ptr<IArxTaskInstance> instance;
+    com::Check(com::Query(command.object, instance));
+    return instance;
+}
+
 // False when the user cancels.
 bool PickFiles(IArxVault& vault, const std::wstring& task_name, HWND parent, SAFEARRAY*& items) {
     CSelectionDlg dialog(vault, task_name, parent);
@@ -41,7 +48,7 @@ const TextId& DetailsTitle(TaskType type, bool finished) {
 }  // namespace
 
 HRESULT CKVTaskAddIn::OnTaskLaunch(IArxVault& vault, ArxCmd& command, SAFEARRAY*& items) {
-    const auto instance = com::As<IArxTaskInstance>(command.object);
+    const auto instance = InstanceOf(command);
     GetTaskType(*instance);
     const std::wstring task_name = com::Get(*instance, &IArxTask::GetTaskName);
 
@@ -74,7 +81,7 @@ void CKVTaskAddIn::OfferConversionSettings(IArxVault& vault, IArxTaskInstance& i
                                                               FromArxWindow(command.window));
     pages_.conversion_settings = nullptr;
     page->Create();
-    page->Load(instance, SelectionKindsOf(WriteSelection(vault, instance, items)));
+    com::Check(page->Load(instance, SelectionKindsOf(WriteSelection(vault, instance, items))));
     pages_.conversion_settings = page;
     if (page->IsPromptNeeded()) HandOverPage(command, {texts::kConversionSettings, page->Handle()});
 }
@@ -86,7 +93,7 @@ HRESULT CKVTaskAddIn::OnLaunchButton(const ArxCmd& command) const {
 }
 
 HRESULT CKVTaskAddIn::OnTaskDetails(IArxVault& vault, ArxCmd& command) {
-    const auto instance = com::As<IArxTaskInstance>(command.object);
+    const auto instance = InstanceOf(command);
     const ArxTaskState state = com::Get(*instance, &IArxTaskInstance::GetState);
     const bool finished = state == TaskDone || state == TaskEnded || state == TaskFailed;
     GetTaskType(*instance);

@@ -27,7 +27,8 @@ TEST_F(Commands, BadCommandsAreRefusedAndUnknownOnesIgnored) {
     for (const long type : {0, 39, 46}) EXPECT_EQ(host.Send(type, nullptr).result, S_OK);
     for (long type = CmdSetup; type <= CmdLaunchButton; ++type) {
         EXPECT_EQ(host.Send(type, nullptr, nullptr, L"OK").result, E_POINTER) << type;
-        EXPECT_EQ(host.Send(type, vault.Identity(), nullptr, L"OK").result, E_POINTER) << type;
+        const HRESULT wrong_object = type == CmdLaunch || type == CmdDetails ? E_NOINTERFACE : E_POINTER;
+        EXPECT_EQ(host.Send(type, vault.Identity(), nullptr, L"OK").result, wrong_object) << type;
     }
     for (const wchar_t* button : {L"Ok", L"OK ", L"Cancel", static_cast<const wchar_t*>(nullptr)}) {
         EXPECT_EQ(host.Send(CmdSetupButton, nullptr, nullptr, button).result, S_OK);

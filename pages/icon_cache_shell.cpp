@@ -111,7 +111,11 @@ IconCache::IconPair IconCache::ExtractFromLocation(const std::wstring& location)
 }
 
 IconCache::IconPair IconCache::ExtractFromFile(const std::wstring& file, int index) {
-    IconPair icons;
-    if (!file.empty()) ExtractIconExW(file.c_str(), index, icons.large_icon.Put(), icons.small_icon.Put(), 1);
-    return icons;
+    if (file.empty()) return {};
+    HICON large_icon = nullptr;
+    HICON small_icon = nullptr;
+    // A call that fails may still write to the handles, which are then nobody's to use or destroy.
+    const UINT count = ExtractIconExW(file.c_str(), index, &large_icon, &small_icon, 1);
+    if (count == 0 || count == UINT_MAX) return {};
+    return {ui::Icon(large_icon), ui::Icon(small_icon)};
 }

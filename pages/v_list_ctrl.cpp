@@ -136,7 +136,7 @@ LRESULT VListCtrl::OnContextMenu(const ui::Message& message) {
 }
 
 LRESULT VListCtrl::OnChar(const ui::Message& message) {
-    if (message.wparam == kControlA && GetKeyState(VK_CONTROL) < 0) {
+    if (message.wparam == kControlA && GetAsyncKeyState(VK_CONTROL) < 0) {
         SetSelected(-1);
         return 0;
     }

@@ -107,10 +107,8 @@ HRESULT CKVTaskAddIn::SaveTypePages(IArxTaskSetup& setup, ArxCmd& command) {
             return SaveInTurn(pages_, setup, pages_.conversion_settings, pages_.file_card, pages_.output_file_details);
         case TaskType::Print:
             return SavePrintPages(setup, command);
-        case TaskType::ExecuteScript:
-            return pages_.Save(pages_.script, setup);
         default:
-            return S_OK;
+            return pages_.script ? pages_.Save(pages_.script, setup) : S_OK;
     }
 }
 

@@ -51,6 +51,15 @@ TEST_F(ScriptPage, KeepsALongScriptAndTakesPlaceholdersFromItsMenu) {
     EXPECT_EQ(setup.Text(L"__type"), L"3");
 }
 
+TEST_F(ScriptPage, IsSavedForATaskOfAnUnknownTypeToo) {
+    setup.variables = {{L"__type", 0}};
+    host.OpenSetup(setup);
+    driver::Type(Page(L"Script"), IDC_SCRIPT_TEXT, L"mine");
+    EXPECT_TRUE(host.Press().Accepted());
+    EXPECT_EQ(setup.Text(L"__script"), L"mine");
+    EXPECT_EQ(setup.Text(L"__type"), L"0");
+}
+
 TEST_F(ScriptPage, FormResetsToTheTemplateOnlyWhenConfirmed) {
     WorkForm([](HWND form) { driver::Click(form, IDOK); });
     const std::wstring original = *setup.Text(L"__script");

@@ -1,0 +1,82 @@
+// Whole Convert runs, with the application in its own process.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+
+#include "bench/measurements.h"
+#include "bench/stage.h"
+
+namespace bench {
+namespace {
+
+constexpr int kFewFiles = 100;
+constexpr int kManyFiles = 1000;
+constexpr int kSaveMs = 1000;
+
+constexpr double kOverheadLimit = 1.15;
+constexpr double kTimePerFileLimit = 1.25;
+constexpr double kKibPerFileLimit = 20;
+
+struct RunCost {
+    int files = 0;
+    double seconds = 0;
+    double kib_grown = 0;  // From just before the run to the highest that the host has ever held.
+    int starts = 0;
+    int vault_calls = 0;
+
+    double SecondsPerFile() const { return seconds / files; }
+
+    std::wstring Text() const {
+        return base::Format(L"%d files in %.2f s, %d starts, %d vault calls", files, seconds, starts, vault_calls);
+    }
+};
+
+PROCESS_MEMORY_COUNTERS HostMemory() {
+    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
+    com::CheckWin32(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return counters;
+}
+
+bool IsCheckedInOutput(const sandbox::File& file) {
+    return file.path.ends_with(L".pdf") && !file.checked_out;
+}
+
+RunCost Convert(int files, int save_ms) {
+    sandbox::Scenario scenario = ConvertScenario(files);
+    scenario.application.save_ms = save_ms;
+    Stage stage(std::move(scenario));
+    sandbox::Play& play = stage.play;
+
+    SIZE_T bytes_before = 0;
+    play.Perform({.with_details = false, .before_run = [&](auto&) { bytes_before = HostMemory().WorkingSetSize; }});
+    const double kib_grown = static_cast<double>(HostMemory().PeakWorkingSetSize - bytes_before) / 1024;
+
+    const auto outputs =
+        std::ranges::count_if(play.vault.Files(), [](const auto& entry) { return IsCheckedInOutput(entry.second); });
+    Expect(play.instance.state == TaskDone && outputs == files, "the run did not convert every file");
+    return {files, play.outcome.run_seconds, kib_grown, static_cast<int>(play.application.Journal().starts.size()),
+            play.outcome.vault_calls};
+}
+
+}  // namespace
+
+// The long run comes first, so that it finds no caches warmed and no memory freed by the short one.
+Figures MeasureScaling() {
+    const RunCost many = Convert(kManyFiles, 0);
+    const RunCost few = Convert(kFewFiles, 0);
+    return {{L"Time for each file, 1,000 files to 100", many.SecondsPerFile() / few.SecondsPerFile(), kTimePerFileLimit,
+             many.Text() + L"; " + few.Text()},
+            {L"Growth of the host's memory, KiB for each file", many.kib_grown / many.files, kKibPerFileLimit,
+             base::Format(L"%.0f KiB at the peak of %d files", many.kib_grown, many.files)}};
+}
+
+Figures MeasureOverhead() {
+    const RunCost run = Convert(kFewFiles, kSaveMs);
+    const double own_seconds = run.files * kSaveMs / 1000.0;
+    return {{L"A run's time to the application's own", run.seconds / own_seconds, kOverheadLimit,
+             run.Text() + base::Format(L"; %.0f s of saving", own_seconds)}};
+}
+
+}  // namespace bench

@@ -22,7 +22,7 @@ constexpr double kKibPerFileLimit = 20;
 struct RunCost {
     int files = 0;
     double seconds = 0;
-    double kib_grown = 0;  // From just before the run to the highest that the host has ever held.
+    double peak_kib = 0;  // The most that the host has held so far, the sandbox's vault included.
     int starts = 0;
     int vault_calls = 0;
 
@@ -33,10 +33,10 @@ struct RunCost {
     }
 };
 
-PROCESS_MEMORY_COUNTERS HostMemory() {
+double PeakKib() {
     PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
     com::CheckWin32(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-    return counters;
+    return static_cast<double>(counters.PeakWorkingSetSize) / 1024;
 }
 
 bool IsCheckedInOutput(const sandbox::File& file) {
@@ -49,27 +49,30 @@ RunCost Convert(int files, int save_ms) {
     Stage stage(std::move(scenario));
     sandbox::Play& play = stage.play;
 
-    SIZE_T bytes_before = 0;
-    play.Perform({.with_details = false, .before_run = [&](auto&) { bytes_before = HostMemory().WorkingSetSize; }});
-    const double kib_grown = static_cast<double>(HostMemory().PeakWorkingSetSize - bytes_before) / 1024;
+    play.Perform({.with_details = false});
+    const double peak_kib = PeakKib();  // Before the journal is read.
 
     const auto outputs =
         std::ranges::count_if(play.vault.Files(), [](const auto& entry) { return IsCheckedInOutput(entry.second); });
     Expect(play.instance.state == TaskDone && outputs == files, "the run did not convert every file");
-    return {files, play.outcome.run_seconds, kib_grown, static_cast<int>(play.application.Journal().starts.size()),
+    return {files, play.outcome.run_seconds, peak_kib, static_cast<int>(play.application.Journal().starts.size()),
             play.outcome.vault_calls};
 }
 
 }  // namespace
 
-// The long run comes first, so that it finds no caches warmed and no memory freed by the short one.
+// A process's first run loads libraries and starts COM's threads, about 11 MiB whatever the number of files. So one
+// file goes ahead, and the growth is that from the short run's peak to the long one's.
 Figures MeasureScaling() {
-    const RunCost many = Convert(kManyFiles, 0);
+    Convert(1, 0);
     const RunCost few = Convert(kFewFiles, 0);
+    const RunCost many = Convert(kManyFiles, 0);
     return {{L"Time for each file, 1,000 files to 100", many.SecondsPerFile() / few.SecondsPerFile(), kTimePerFileLimit,
              many.Text() + L"; " + few.Text()},
-            {L"Growth of the host's memory, KiB for each file", many.kib_grown / many.files, kKibPerFileLimit,
-             base::Format(L"%.0f KiB at the peak of %d files", many.kib_grown, many.files)}};
+            {L"Growth of the host's memory, KiB for each file",
+             (many.peak_kib - few.peak_kib) / (many.files - few.files), kKibPerFileLimit,
+             base::Format(L"peak of %.0f KiB with %d files; %.0f KiB with %d", many.peak_kib, many.files, few.peak_kib,
+                          few.files)}};
 }
 
 Figures MeasureOverhead() {

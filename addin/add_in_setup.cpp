@@ -125,8 +125,10 @@ HRESULT CKVTaskAddIn::SavePrintPages(IArxTaskSetup& setup, ArxCmd& command) {
 
 HRESULT CKVTaskAddIn::PublishMenuCommand(IArxTaskSetup& setup) const {
     const CMenuCommandDlg* const page = pages_.menu_command;
-    auto records = RecordArray<MenuCommandRecord>::Create(page && page->IsDisplayed() ? 1 : 0);
-    for (MenuCommandRecord& record : records) {
+    const bool is_displayed = page && page->IsDisplayed();
+    auto records = RecordArray<MenuCommandRecord>::Create(is_displayed ? 1 : 0);
+    if (is_displayed) {
+        MenuCommandRecord& record = *records.begin();
         record.command_id = static_cast<long>(task_type_);
         record.text = com::NewBstr(page->MenuText().empty() ? Translate(texts::kExecuteScript) : page->MenuText());
         record.flags = kMenuCommandFlags;

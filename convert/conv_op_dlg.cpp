@@ -9,8 +9,11 @@ void CConvOpDlg::LoadOptions(bool reset) {
     OptionBindings bindings;
     DescribeOptions(bindings, reset);
     HRESULT first_failure = S_OK;
-    for (const auto& [key, binding] : reset ? OptionBindings() : bindings) {
-        const HRESULT result = com::Attempt([&] { return LoadOption(key, binding); });
+    for (const auto& option : reset ? OptionBindings() : bindings) {
+        const HRESULT result = com::Attempt([&] {
+            const auto& [key, binding] = option;
+            return LoadOption(key, binding);
+        });
         if (SUCCEEDED(first_failure)) first_failure = result;
     }
     if (FAILED(first_failure)) ShowError(first_failure);

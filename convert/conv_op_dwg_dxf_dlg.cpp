@@ -80,7 +80,7 @@ constexpr int kKeepCoplanarBit = 1 << 4;
 }  // namespace
 
 CConvOpDWG_DXFDlg::FoldingCaption::FoldingCaption(int dead_width, std::function<void()> on_icon_click) {
-    OnMessage(WM_LBUTTONDOWN, [this, dead_width, on_icon_click](const ui::Message& click) {
+    OnMessage(WM_LBUTTONDOWN, [this, dead_width, on_icon_click = std::move(on_icon_click)](const ui::Message& click) {
         RECT icon = IconRect();
         icon.right -= dead_width;
         if (PtInRect(&icon, click.Point())) on_icon_click();

@@ -74,7 +74,7 @@ std::wstring Shape(unsigned number, DateMode mode) {
 
 std::wstring FieldText(wchar_t letter, const Fields& fields) {
     const auto two_digits = [](int number) { return base::Format(L"%02d", number); };
-    const std::wstring month_name(fields.month >= 1 ? kMonths.at(fields.month - 1) : L"");
+    std::wstring month_name(fields.month >= 1 ? kMonths.at(fields.month - 1) : L"");
     // clang-format off
     switch (letter) {
         case L'y': return two_digits(fields.year % 100);

@@ -33,7 +33,7 @@ com::Ptr<IXMLDOMDocument2> CreateDocument() {
 }
 
 com::Ptr<IXMLDOMElement> AppendElement(IXMLDOMDocument& document, IXMLDOMNode& parent, const wchar_t* name) {
-    const auto element = com::Get(document, &IXMLDOMDocument::createElement, com::Bstr(name));
+    auto element = com::Get(document, &IXMLDOMDocument::createElement, com::Bstr(name));
     com::Get(parent, &IXMLDOMNode::appendChild, element.Get());
     return element;
 }

@@ -18,7 +18,7 @@ FileLookup LookUpFile(IArxVault& vault, const std::wstring& path) {
 }
 
 com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path) {
-    const auto file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(path), nullptr);
+    auto file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(path), nullptr);
     com::Require(file.Get());
     return file;
 }

@@ -18,7 +18,7 @@ using Pixels = std::vector<DWORD>;
 // Row by row from the top; empty when the bitmap cannot be read.
 Pixels ReadPixels(HBITMAP bitmap, SIZE size) {
     BITMAPINFO format{{sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, kTrueColorDepth, BI_RGB}};
-    Pixels pixels(size.cx * size.cy);
+    Pixels pixels(static_cast<size_t>(size.cx) * size.cy);
     const int rows = GetDIBits(ui::ClientDc().Get(), bitmap, 0, size.cy, pixels.data(), &format, DIB_RGB_COLORS);
     return rows == size.cy ? pixels : Pixels();
 }

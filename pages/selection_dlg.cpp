@@ -150,7 +150,7 @@ void CSelectionDlg::OnItemChanged() {
 void CSelectionDlg::AddPath(SelectionEntry entry) {
     const std::wstring key = BelowRoot(entry.path, vault_root_);
     const int image = entry.kind == ArxItem_Folder ? ui::ShellFolderImage() : ui::ShellFileImage(entry.path);
-    if (!entries_.try_emplace(key, std::move(entry)).second) return;
+    if (!entries_.emplace(key, std::move(entry)).second) return;
     list_.AddRow(key, image);
     list_.SetColumnWidth(0, ui::Width(list_.ClientRect()));
 }

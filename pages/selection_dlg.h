@@ -20,7 +20,7 @@ private:
     struct SelectionEntry {
         std::wstring path;
         long object_id;
-        ArxItemKind kind;
+        long kind;  // An ArxItemKind.
         long folder_id = 0;
         long version = 0;
     };

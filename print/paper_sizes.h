@@ -2,7 +2,7 @@
 #pragma once
 
 #include <algorithm>
-#include <ranges>
+#include <vector>
 
 struct PaperSizeEntry {
     int id;
@@ -31,10 +31,12 @@ inline constexpr PaperSizeEntry kPaperSizes[] = {
 };
 
 // Those that a user can choose.
-inline auto ListedPaperSizes() {
-    return kPaperSizes | std::views::filter([](const PaperSizeEntry& paper) {
-               return paper.printer_variable && paper.id != kDefaultPaper;
-           });
+inline std::vector<PaperSizeEntry> ListedPaperSizes() {
+    std::vector<PaperSizeEntry> listed;
+    for (const PaperSizeEntry& paper : kPaperSizes) {
+        if (paper.printer_variable && paper.id != kDefaultPaper) listed.push_back(paper);
+    }
+    return listed;
 }
 
 // The id must be one of the table's.

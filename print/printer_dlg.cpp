@@ -51,7 +51,7 @@ public:
                                 IDC_PRINTER_CELL_EDITOR);
     }
 
-    const PaperSizeEntry& paper;
+    const PaperSizeEntry paper;
     std::wstring printer;
 
 private:

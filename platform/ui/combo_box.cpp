@@ -26,7 +26,8 @@ std::wstring ComboBox::ItemText(int index) const {
     if (length <= 0) return {};
     std::wstring text(length + 1, L'\0');
     Send(CB_GETLBTEXT, index, text.data());
-    return text.c_str();
+    text.resize(wcslen(text.c_str()));
+    return text;
 }
 
 int ComboBox::Find(const std::wstring& text) const {

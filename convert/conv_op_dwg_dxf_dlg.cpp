@@ -132,8 +132,9 @@ void CConvOpDWG_DXFDlg::SyncControls() {
     map_file_editor_.SetText(map_file_path_);
 }
 
-// A task may hold the position of a list in which nothing was chosen.
+// A task may hold the position of a list in which nothing was chosen. The list then shows its default.
 void CConvOpDWG_DXFDlg::AfterLoad() {
+    if (!Exists()) return;
     for (const Option& option : kOptions) {
         if (option.control.list && Value(option.key) == kNoChoice) Value(option.key) = option.initial;
     }

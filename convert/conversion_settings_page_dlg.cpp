@@ -5,6 +5,7 @@
 #include "common/task_vars.h"
 #include "common/vault_paths.h"
 #include "convert/advanced_conv_op_dlg.h"
+#include "convert/group_frame.h"
 #include "engine/output_choices.h"
 #include "platform/ui/message_box.h"
 #include "resources/convert_ids.h"
@@ -100,6 +101,9 @@ void CConversionSettingsPageDlg::FormGroups() {
     const auto top = [this](int id) { return GetControlRect(id).top; };
     template_tops_ = {top(IDC_CONVERSION_FORMAT_LABEL), top(IDC_CONVERSION_PATH_LABEL), top(IDC_CONVERSION_OUTPUT_TABS),
                       top(IDC_CONVERSION_REFERENCES), ClientRect().bottom};
+    if (mode_ == PageMode::Launch) {
+        template_tops_.back() -= FitGroupFrame(*this, IDC_CONVERSION_REFERENCES, IDC_CONVERSION_LATEST);
+    }
 }
 
 ConvFormatId CConversionSettingsPageDlg::Format() const {

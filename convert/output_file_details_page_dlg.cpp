@@ -36,7 +36,7 @@ void COutputFileDetailsPageDlg::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void COutputFileDetailsPageDlg::OnInitDialog() {
-    variable_names_ = CardVariableNames(*vault_);
+    knows_variables_ = SUCCEEDED(com::Attempt([this] { variable_names_ = CardVariableNames(*vault_); }));
     for (TokenEdit* const editor : {&path_, &second_path_}) {
         AddBuiltInPathPatterns(*editor);
         AddVariablePatterns(*editor, variable_names_);
@@ -75,15 +75,17 @@ HRESULT COutputFileDetailsPageDlg::Load(IArxTaskSetup& setup) {
 HRESULT COutputFileDetailsPageDlg::Save(IArxTaskSetup& setup) {
     RequireWindow();
     const std::wstring path = path_.GetText(), second_path = second_path_.GetText();
-    return TaskVarSequence(setup)
-        .Save(vars::kErrorLogPath, ItemText(IDC_OUTPUT_LOG_FOLDER))
+    TaskVarSequence variables(setup);
+    variables.Save(vars::kErrorLogPath, ItemText(IDC_OUTPUT_LOG_FOLDER))
         .Save(vars::kOutputPath, path)
         .Save(vars::kOutputPath2, second_path)
         .Save(vars::kRefToSource, IsChecked(IDC_OUTPUT_REFERENCE))
         .Save(vars::kReplaceOutput, IsChecked(IDC_OUTPUT_REPLACE))
-        .Save(vars::kPromptOutput, IsChecked(IDC_OUTPUT_ALLOW_PATH))
-        .Save(vars::kUsedVariables, used_variables_.Update(variable_names_, path, second_path))
-        .Result();
+        .Save(vars::kPromptOutput, IsChecked(IDC_OUTPUT_ALLOW_PATH));
+    // Without the vault's names, the stored list is the better one.
+    if (knows_variables_)
+        variables.Save(vars::kUsedVariables, used_variables_.Update(variable_names_, path, second_path));
+    return variables.Result();
 }
 
 void COutputFileDetailsPageDlg::ShowExamples() {

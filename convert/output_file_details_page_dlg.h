@@ -30,6 +30,7 @@ private:
     com::Ptr<IArxVault> vault_;
     com::Ptr<IArxTaskSetup> setup_;
     const CConversionSettingsPageDlg& conversion_settings_;
+    bool knows_variables_ = false;
     std::vector<std::wstring> variable_names_;
     UsedVariables used_variables_;
     TokenEdit path_;

@@ -1,6 +1,7 @@
 #include "convert/output_tab.h"
 
 #include "common/task_vars.h"
+#include "convert/group_frame.h"
 #include "engine/output_choices.h"
 #include "resources/convert_ids.h"
 
@@ -74,12 +75,16 @@ void OutputTab::Load(IUnknown& task) {
     SetChecked(kind_.separate, !(files & kOneFile));
     SetChecked(kind_.allow_files, files & kUserMayChange);
 
-    if (mode_ == PageMode::Launch) ShowControl(kind_.allow_output, false);
-    if (mode_ == PageMode::Launch && !CanUserChangeOutput()) {
-        ShowGroup(kOutputGroup, false);
-        MoveGroup(kFilesGroup, 0, GetControlRect(kind_.output_box).top - GetControlRect(kind_.files_box).top);
-    }
+    if (mode_ == PageMode::Launch) HideLockedSettings();
     UpdateControls();
+}
+
+void OutputTab::HideLockedSettings() {
+    ShowControl(kind_.allow_output, false);
+    MoveGroup(kFilesGroup, 0, -FitGroupFrame(*this, kind_.output_box, kind_.named));
+    if (CanUserChangeOutput()) return;
+    ShowGroup(kOutputGroup, false);
+    MoveGroup(kFilesGroup, 0, GetControlRect(kind_.output_box).top - GetControlRect(kind_.files_box).top);
 }
 
 void OutputTab::Save(IUnknown& task) const {
@@ -110,6 +115,10 @@ void OutputTab::UpdateControls() {
     EnableGroup(kFilesGroup, !IsChecked(kind_.active));
     if (is_launch) ShowControl(kind_.allow_files, false);
     if (kind_.paper_space) UpdatePaperSpace(shows_files);
+
+    const int last_choice = HasPaperSpace(kind_, format_) ? kind_.paper_space : kind_.joined;
+    FitGroupFrame(*this, kind_.files_box, is_launch ? last_choice : kind_.allow_files);
+    Invalidate();
 }
 
 // Where the paper-space check is not shown, the allow check below it takes its place.

@@ -23,6 +23,7 @@ protected:
 
 private:
     void OnInitDialog() override;
+    void HideLockedSettings();
     void UpdateControls();
     void UpdatePaperSpace(bool shows_files);
 

@@ -3,6 +3,7 @@
 #include "common/state_icons.h"
 #include "common/task_vars.h"
 #include "common/vault_paths.h"
+#include "convert/group_frame.h"
 #include "convert/path_patterns.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -106,7 +107,7 @@ void ViewTab::OnTokenEditChanged(TokenEdit& editor) {
 
 void ViewTab::Load(IUnknown& task) {
     std::wstring folder = GetTaskText(&task, kind_.path_variable).value_or(L"");
-    if (base::FileName(folder) == kThemeFile) folder.resize(folder.size() - kThemeFile.size());
+    if (folder.ends_with(kThemeFile)) folder.resize(folder.size() - kThemeFile.size());
     theme_path_.SetText(folder);
 
     const auto stored = GetTaskInt(&task, kind_.checks_variable);
@@ -136,6 +137,7 @@ bool ViewTab::ViewsMissing() const {
 
 void ViewTab::HideLockedSettings() {
     ShowGroup(kViewsGroup, IsChecked(kind_.allow_views));
+    MoveGroup(kViewsGroup, 0, -FitGroupFrame(*this, kind_.theme_box, kind_.example));
     if (IsChecked(kind_.allow_theme)) return;
     ShowGroup(kThemeGroup, false);
     MoveGroup(kViewsGroup, 0, GetControlRect(kind_.theme_box).top - GetControlRect(kind_.views_box).top);

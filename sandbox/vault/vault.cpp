@@ -63,6 +63,7 @@ int Vault::LiveObjects() const {
 }
 
 IUnknown* Vault::FindInterface(REFIID iid) noexcept {
+    if (iid == __uuidof(IArxVariableManager) && !manages_variables) return nullptr;
     return iid == __uuidof(IArxVault) ? Identity() : Object::FindInterface(iid);
 }
 

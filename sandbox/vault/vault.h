@@ -18,6 +18,7 @@ public:
     using Store::Store;
 
     std::wstring name = L"Sandbox";
+    bool manages_variables = true;  // Else it does not answer for the variable manager, which it also is.
     CallLog calls;
 
     // What the user picks. Without an answer, or without a picker, the user cancels.

@@ -1,0 +1,79 @@
+#include "convert/output_file_details_page_dlg.h"
+#include "tests/convert/convert_fixture.h"
+
+namespace {
+
+using namespace driver;
+
+class OutputDetailsPage : public ConvertFixture {
+protected:
+    HWND Open(const Texts& variables = {}) {
+        for (const std::wstring& name : variables) vault.DefineVariable(name);
+        if (!settings) OpenSettings(setup, PageMode::SetUp);
+        settings->Show(false);
+        details.emplace(vault, setup, *settings);
+        details->Create(frame.Handle());
+        EXPECT_TRUE(SUCCEEDED(details->Load(setup)));
+        frame.ShowPage(*details);
+        return details->Handle();
+    }
+
+    Texts Menu(const Texts& path) const {
+        return ChooseFromMenu(path, [this] { Click(*details, IDC_OUTPUT_SECOND_PATH_MENU); });
+    }
+
+    std::optional<COutputFileDetailsPageDlg> details;
+};
+
+TEST_F(OutputDetailsPage, GivesExamplesWithTheChosenFormatsExtension) {
+    const HWND page = Open();
+    EXPECT_EQ(Text(page, IDC_OUTPUT_EXAMPLE), L"Example: " + Local(L"Part_kvpprt_Default.pdf"));
+    EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_EXAMPLE), L"Example: ");
+    Inspect(page, "output-details");
+
+    Type(page, IDC_OUTPUT_SECOND_PATH, Local(L"<WorkflowState>\\<Revision>.<Version>"));
+    EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_PATH), L"<VaultPath>\\<WorkflowState>\\<Revision>.<Version>");
+    details->Show(false);
+    frame.ShowPage(*settings);
+    ChooseFormat(kStep);
+    details->Show();
+    EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_EXAMPLE), L"Example: " + Local(L"Approved\\A1.1.step"));
+}
+
+TEST_F(OutputDetailsPage, GroupsVariablesByLetterAndRemembersTheUsedOnes) {
+    const HWND page = Open({L"Author", L"approved by", L"Article", L"Beta", L"Cost", L"Bolt", L"Xa", L"Xb"});
+    EXPECT_EQ(Menu({L"Variables"}), (Texts{L"Aut - Art", L"Beta", L"Cost", L"Bolt", L"Xa - Xb"}));
+    EXPECT_EQ(Menu({L"Variables", L"Aut - Art", L"Article"}), (Texts{L"Author", L"approved by", L"Article"}));
+    Menu({L"Todays Date"});
+    Type(page, IDC_OUTPUT_PATH, L"%Cost%%beta%%Article%");
+    EXPECT_EQ(details->Save(setup), S_OK);
+    ExpectStored(setup, {{L"OutputPath2", L"%Article%<Today>"}, {L"UsedVariables", L"Article,Cost"}});
+
+    Type(page, IDC_OUTPUT_PATH, L"%Author%");
+    details->Save(setup);
+    ExpectStored(setup, {{L"UsedVariables", L"Article,Cost,Author"}});
+}
+
+TEST_F(OutputDetailsPage, KeepsTheUsedVariablesInAVaultWithoutAVariableManager) {
+    OpenSettings(setup, PageMode::SetUp);
+    vault.manages_variables = false;
+    setup.variables = {{L"OutputPath", L"%Title%"}, {L"UsedVariables", L"Title"}};
+    Open({L"Title"});
+    EXPECT_EQ(Menu({}).back(), L"Todays Date");
+    EXPECT_EQ(details->Save(setup), S_OK);
+    ExpectStored(setup, {{L"OutputPath", L"%Title%"}, {L"UsedVariables", L"Title"}});
+}
+
+TEST_F(OutputDetailsPage, TakesTheLogFolderOnlyFromAPickThatSucceeds) {
+    const HWND page = Open();
+    Click(page, IDC_OUTPUT_BROWSE);
+    vault.MakeFolder(L"Errors");
+    vault.pick_folder = [](HWND, std::wstring_view) { return L"Errors"; };
+    vault.calls.Fail({.at = "IArxVault::PickFolder", .call = 1});
+    Answer(IDOK, [&] { Click(page, IDC_OUTPUT_BROWSE); });
+    EXPECT_EQ(Text(page, IDC_OUTPUT_LOG_FOLDER), L"\\Logs\\Task");
+    Click(page, IDC_OUTPUT_BROWSE);
+    EXPECT_EQ(Text(page, IDC_OUTPUT_LOG_FOLDER), Local(L"Errors"));
+}
+
+}  // namespace

@@ -54,9 +54,11 @@ std::wstring ActiveConfigurationName(IUnknown* document) {
     return com::Get(*configuration, &IKorvappConfiguration::GetName);
 }
 
+// A part that is not sheet metal has none. A failure is thrown: the files would be written and never recorded.
 com::Variant FlatPatterns(IUnknown* document) {
     const auto manager = com::Get(*com::As<IKorvappModelDoc>(document), &IKorvappModelDoc::GetFeatureManager);
     const auto folder = com::Get(*manager, &IKorvappFeatureManager::GetFlatPatternFolder);
+    if (!folder) return {};
     return com::Get(*com::As<IKorvappFlatPatternFolder>(folder), &IKorvappFlatPatternFolder::GetFlatPatterns);
 }
 
@@ -174,9 +176,7 @@ bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
 }
 
 std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {
-    com::Variant patterns;  // A part that is not sheet metal has none to give.
-    com::Attempt([&] { patterns = FlatPatterns(document_.Get()); });
-
+    const com::Variant patterns = FlatPatterns(document_.Get());
     std::vector<std::wstring> paths;
     for (const VARIANT& pattern : ElementsOf(patterns)) {
         const std::wstring name = com::Get(*ObjectIn<IKorvappFeature>(pattern), &IKorvappFeature::GetName);

@@ -74,6 +74,15 @@ TEST_F(DocumentSink, FlatPatternsLieInThePathsOwnFolder) {
     EXPECT_EQ(files.CountExistingOutputs(false, false), 2);
 }
 
+TEST_F(DocumentSink, FlatPatternsThatCannotBeListedAreAFailure) {
+    instance.variables = {{vars::kSheetMetalExportAs, 1}};
+    BeginStarted({.faults = {{L"GetFlatPatterns", 2, Fail, E_ABORT}}});  // The first call is the macro's own.
+    RunOn(L"a.kvpprt", ExportSheetMetal(L"a.dxf", false));
+
+    EXPECT_EQ(Journal().saves.size(), 2u);
+    EXPECT_EQ(driver.EventFailure(), E_ABORT);
+}
+
 TEST_F(DocumentSink, OnlyAPrintTaskRecordsPrintsAndOnlyAConvertTaskHasOptions) {
     const ScopedRegistryValue printer(HKEY_LOCAL_MACHINE, LR"(System\CurrentControlSet\Control\Print\Printers\Plotter)",
                                       L"Name", base::RegistryValue::Text(L"Plotter"));

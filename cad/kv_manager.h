@@ -41,7 +41,7 @@ public:
     HRESULT Close(HRESULT reason);
 
     // These throw their failures.
-    std::wstring GetBuildString() const;
+    std::wstring GetBuildString();
     void RunMacroText(std::wstring_view text);
     void RecycleIfNeeded();
 

@@ -37,12 +37,14 @@ HRESULT KVManager::Start() {
     Close(E_ABORT);
     last_error_text_.clear();
     return com::Attempt([&] {
+        const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
         Launch();
         wear_.NoteStart();
         SetUpApplication();
     });
 }
 
+// Leaves the watchdog running, for the calls that follow.
 void KVManager::Launch() {
     CLSID class_id{};
     CheckWithText(installation_.FindClass(class_id), kNotInstalled);
@@ -52,8 +54,6 @@ void KVManager::Launch() {
         const auto command_line = installation_.BuildCommandLine(class_id, force_regression_);
         regression_mode_ = command_line.regression_mode;
         process_ = ApplicationProcess::Launch(command_line.text);
-
-        const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
         watchdog_.StartWatchdog(process_, ticks_.start);
         running = WaitForRunningObject();
     });
@@ -108,7 +108,10 @@ void KVManager::CheckWithText(HRESULT result, const TextId& text) {
     com::Check(result);
 }
 
-std::wstring KVManager::GetBuildString() const {
+std::wstring KVManager::GetBuildString() {
+    const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
+    if (application_) watchdog_.StartWatchdog(process_, ticks_.start);
+
     com::Bstr release, build, patches;
     com::Check(application_->GetBuildStrings(release.Put(), build.Put(), patches.Put()));
     return release.Text();
@@ -136,6 +139,10 @@ HRESULT KVManager::Restart(HRESULT reason) {
 }
 
 HRESULT KVManager::Close(HRESULT reason) {
+    // The outputs are checked in only after this, so no call may wait for ever. Unadvising is a call too.
+    const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
+    if (process_.IsRunning()) com::Attempt([&] { watchdog_.StartWatchdog(process_, ticks_.close); });
+
     UnadviseEvents();
     ReleaseDocuments();
     if (!process_.IsRunning()) last_error_text_.clear();

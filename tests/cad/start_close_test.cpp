@@ -48,9 +48,14 @@ TEST_F(Start, AFailureHasItsTextAndDoesNotHinderTheRestart) {
     }
 }
 
-TEST_F(Start, AnswersADialogOnTheWayAndOverlooksRefusedTrifles) {
-    Begin({.faults = {{L"start", 0, Dialog}, {L"SetStartFlag"}, {L"SetSessionToggle"}}});
-    EXPECT_EQ(driver.Start(), S_OK);
+TEST_F(Start, AnswersDialogsOnTheWayAndOverlooksRefusedTrifles) {
+    Begin({.faults = {{L"start", 0, Dialog},
+                      {L"SetInteger", 0, Dialog},
+                      {L"GetBuildStrings", 0, Dialog},
+                      {L"SetStartFlag"},
+                      {L"SetSessionToggle"}}});
+    ASSERT_EQ(driver.Start(), S_OK);
+    EXPECT_EQ(driver.GetBuildString(), L"kv2020");
 }
 
 TEST_F(Start, NamesTheYearThatIsNotInstalled) {
@@ -109,6 +114,19 @@ TEST_F(PatientClose, LeavesNoSinkBehindForACrashedApplicationToHold) {
     EXPECT_THROW(driver.GetBuildString(), com::Exception);
     EXPECT_EQ(driver.Close(S_OK), S_OK);
     EXPECT_EQ(com::ModuleLock::Count(), objects);
+}
+
+struct WatchedClose : DriverFixture {
+    WatchedClose() : DriverFixture({.start = 250, .close = 2}) {}
+};
+
+// With ticks this short the process may outlast the wait for its end, so the result says nothing.
+TEST_F(WatchedClose, TerminatesAnApplicationThatHangsInARequest) {
+    Begin({.faults = {{L"PrepareClose", 0, Hang}}});
+    ASSERT_EQ(driver.Start(), S_OK);
+    driver.Close(S_OK);
+    EXPECT_EQ(CallsOf(L"PrepareClose"), 1);
+    EXPECT_EQ(CallsOf(L"ExitApp"), 0);
 }
 
 struct ImpatientClose : DriverFixture {

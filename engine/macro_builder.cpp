@@ -6,6 +6,7 @@
 #include "common/task_vars.h"
 #include "engine/date_format.h"
 #include "engine/file_types.h"
+#include "engine/output_pattern.h"
 #include "engine/vault_access.h"
 #include "engine/vba_text.h"
 #include "platform/base/path.h"
@@ -36,6 +37,10 @@ bool UsesRevisionOrState(IArxTaskInstance& instance, const wchar_t* path_variabl
     return base::Contains(pattern, placeholders::kRevision) || base::Contains(pattern, placeholders::kWorkflowState);
 }
 
+bool IsOutputPathVariable(const std::wstring& name) {
+    return base::EqualsNoCase(name, vars::kOutputPath) || base::EqualsNoCase(name, vars::kOutputPath2);
+}
+
 int ApplicationYear(std::wstring build_text) {
     base::ReplaceAll(build_text, L"kv", L"");
     return base::LeadingInt(build_text);
@@ -58,6 +63,19 @@ std::vector<std::wstring> ConfigurationNames(IArxFile& file, long version, bool 
 
 std::wstring StringArgument(const std::wstring& text) {
     return text.empty() ? L"\"\"" : QuoteVbaExpression(text);
+}
+
+// A statement has a greatest length, so a long value is added a portion at a time. Both keys are expressions.
+std::wstring AddValueStatements(const std::wstring& configuration, const std::wstring& name, std::wstring value) {
+    constexpr size_t kPortion = 500;
+    base::ReplaceAll(value, L"\r\n", L"\n");  // One line break, also where a portion ends.
+    std::wstring statements = base::Format(L"varDictionary(%s).Add %s, %s \n\r", configuration, name,
+                                           StringArgument(value.substr(0, kPortion)));
+    const std::wstring entry = base::Format(L"varDictionary(%s).Item(%s)", configuration, name);
+    for (size_t start = kPortion; start < value.size(); start += kPortion) {
+        statements += base::Format(L"%s = %s & %s \n\r", entry, entry, StringArgument(value.substr(start, kPortion)));
+    }
+    return statements;
 }
 
 }  // namespace
@@ -97,10 +115,10 @@ void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
             const std::wstring name = base::TrimLeft(rest.substr(start, end - start), {&opening, 1});
             if (!values.contains(name)) values[name] = VariantToText(read(name));
             pieces.push_back({std::wstring(rest.substr(0, start))});
-            pieces.push_back({values[name], true});
+            pieces.push_back({values[name], true, IsOutputPathVariable(name)});
             rest.remove_prefix(end + 1);
         }
-        pieces.push_back({std::wstring(rest), piece.is_value});
+        pieces.push_back({std::wstring(rest), piece.is_value, piece.is_output_path});
     }
     script_ = std::move(pieces);
 }
@@ -157,7 +175,11 @@ MacroBuilder::Pieces MacroBuilder::ReplacePlaceholder(Pieces pieces, std::wstrin
                                                       const std::wstring& value) {
     Pieces result;
     for (Piece& piece : pieces) {
-        if (piece.is_value) base::ReplaceAll(piece.text, placeholder, value);
+        if (piece.is_output_path) {
+            FillOutputPattern(piece.text, placeholder, value);
+        } else if (piece.is_value) {
+            base::ReplaceAll(piece.text, placeholder, value);
+        }
         for (size_t hit; !piece.is_value && (hit = piece.text.find(placeholder)) != piece.text.npos;) {
             result.push_back({piece.text.substr(0, hit)});
             result.push_back({value, true});
@@ -182,8 +204,7 @@ std::wstring MacroBuilder::BuildVarReplacerScript() const {
         for (const std::wstring& name : base::Split(used_variables, L",")) {
             const com::Variant value =
                 com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
-            script += base::Format(L"varDictionary(%s).Add %s, %s \n\r", key, StringArgument(name),
-                                   StringArgument(VariantToText(value)));
+            script += AddValueStatements(key, StringArgument(name), VariantToText(value));
         }
     }
     return script;

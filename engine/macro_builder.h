@@ -40,6 +40,7 @@ private:
     struct Piece {
         std::wstring text;
         bool is_value = false;
+        bool is_output_path = false;
     };
     using Pieces = std::vector<Piece>;
 

@@ -131,6 +131,9 @@ Private fileSystem As Object
 ' The user's own DXF preferences by their numbers, while the task's are in force
 Private rememberedPreferences As Object
 
+' What each output path was given to, by the path in lower case
+Private pathOwners As Object
+
 '--- Task variables ---------------------------------------------------------
 
 ' A variable arrives as text, which is empty when the task does not have it.
@@ -443,6 +446,9 @@ Private Function OutputName(ByVal pattern As String, ByVal source As String, ByV
     Next i
     pattern = Join(steps, "\")
 
+    ' An empty name at the start must not leave a backslash there, which would name a share.
+    If Left$(pattern, 1) = "<" Then pattern = ".\" & pattern
+
     pattern = Replace(pattern, "<Filename>", AsPathText(fileSystem.GetBaseName(source)))
     OutputName = Replace(pattern, "<Extension>", AsPathText(ExtensionOf(source))) & extension
 End Function
@@ -479,6 +485,16 @@ Private Function CardValues(ByVal configuration As String) As Object
     Set CardValues = CreateObject("Scripting.Dictionary")
 End Function
 
+' To Windows such a name is a device, whatever follows a point, and what is saved to it is gone.
+Private Function IsDeviceName(ByVal pathStep As String) As Boolean
+    Dim stem As String
+    stem = RTrim$(UCase$(Left$(pathStep, InStr(pathStep & ".", ".") - 1)))
+    Select Case stem
+        Case "CON", "PRN", "AUX", "NUL": IsDeviceName = True
+        Case Else: IsDeviceName = (stem Like "COM#" Or stem Like "LPT#")
+    End Select
+End Function
+
 ' Joins the steps of a path with single backslashes. Each loses the points and blanks at its end, as Windows would
 ' drop them, so that no value can make a ".." step.
 Private Function Tidied(ByVal path As String) As String
@@ -490,6 +506,7 @@ Private Function Tidied(ByVal path As String) As String
         Do While Right$(pathStep, 1) = "." Or Right$(pathStep, 1) = " "
             pathStep = Left$(pathStep, Len(pathStep) - 1)
         Loop
+        If IsDeviceName(pathStep) Then pathStep = "_" & pathStep
         If pathStep <> "" Then Tidied = Tidied & "\" & pathStep
     Next piece
     Tidied = Mid$(Tidied, 2)
@@ -502,7 +519,8 @@ Private Function ReplaceVarTags(ByVal fileName As String, ByVal configuration As
 
     Set values = CardValues(configuration)
     For Each variable In Split("[UsedVariables]", ",")
-        tag = "%" & WithoutForbidden(variable) & "%"
+        ' The name has gone through the same changes as the rest of the path.
+        tag = "%" & Replace(WithoutForbidden(variable), "/", "\") & "%"
         If values.Exists(variable) Then
             fileName = Replace(fileName, tag, AsPathText(values(variable)))
         ElseIf variable <> "" And InStr(fileName, tag) > 0 Then
@@ -536,6 +554,19 @@ Private Function GetFullFileName(ByVal fileName As String, ByVal configuration A
 
     CreatePath fileSystem.GetParentFolderName(fileName)
     GetFullFileName = fileName
+End Function
+
+' Different names can come to the same path, as "A/B" and "AB" do. The first keeps it, and the others are logged.
+Private Function Claim(ByVal target As String, ByVal source As String, ByVal chosen As String) As Boolean
+    Dim claimant As String
+    claimant = "'" & source & "' (" & chosen & ")"
+    If Not pathOwners.Exists(LCase$(target)) Then pathOwners.Add LCase$(target), claimant
+
+    Claim = (pathOwners(LCase$(target)) = claimant)
+    If Not Claim Then
+        Log "The output of " & claimant & " was not saved, because '" & target & "' is the output of " & _
+            pathOwners(LCase$(target)) & "."
+    End If
 End Function
 
 '--- Sheets and configurations ----------------------------------------------
@@ -639,6 +670,7 @@ Private Sub SaveOneSheet(ByVal drawing As Object, ByVal target As String, ByVal 
     Dim errors As Long
     Dim warnings As Long
 
+    If Not Claim(target, source, sheet) Then Exit Sub
     If SaveSheets(drawing, target, extension, Array(sheet), errors, warnings) Then Exit Sub
     If errors = kvSaveWrongFormat Then
         LogNotConvertible source, " and sheet '" & sheet & "'", extension
@@ -711,6 +743,7 @@ Private Sub DoSave(ByVal target As String, ByVal source As String, ByVal documen
     Dim errors As Long
     Dim warnings As Long
 
+    If Not Claim(target, source, configuration) Then Exit Sub
     If configuration = "All" Then detail = " and configuration '" & configuration & "'"
 
     If IsDxfOrDwg(extension) Then
@@ -824,6 +857,7 @@ Private Sub Publish3dPdf(ByVal model As Object, ByVal source As String, ByVal ou
     Dim publication As Object
     Dim configuration As String
     Dim outputPath As Variant
+    Dim target As String
     Dim outcome As Long
 
     If Not IsOn("<Supported_2017KV>") Then
@@ -834,7 +868,9 @@ Private Sub Publish3dPdf(ByVal model As Object, ByVal source As String, ByVal ou
     Set publication = PublicationOf(model)
     configuration = model.GetConfigurationManager().GetActiveConfiguration().GetName()
     For Each outputPath In outputs
-        publication.Target = GetFullFileName(outputPath, configuration, 0, 0)
+        target = GetFullFileName(outputPath, configuration, 0, 0)
+        If Not Claim(target, source, configuration) Then Exit Sub
+        publication.Target = target
         outcome = model.Publish(publication)
         If outcome <> kvPublished Then
             LogFailedPublication source, outcome
@@ -904,6 +940,7 @@ Sub main()
     On Error GoTo Failed
     Set fileSystem = CreateObject("Scripting.FileSystemObject")
     Set rememberedPreferences = CreateObject("Scripting.Dictionary")
+    Set pathOwners = CreateObject("Scripting.Dictionary")
     Set kvApp = Application.Korvapp
     kvApp.SetVisible True
     Convert source

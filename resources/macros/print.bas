@@ -227,6 +227,10 @@ Private Function Metres(ByVal millimetres As String) As Double
 End Function
 
 Private Sub SetMarginsAndTexts(ByVal layout As Object)
+    Dim leftText As String
+    Dim centerText As String
+    Dim rightText As String
+
     If Val("[__printer_margintype]") = PrinterMargins Then
         layout.KeepPrinterMargins
     Else
@@ -234,11 +238,18 @@ Private Sub SetMarginsAndTexts(ByVal layout As Object)
                           Metres("[__printer_marginleft]"), Metres("[__printer_marginright]")
     End If
 
+    ' Each text has a statement of its own, as three long ones would not fit into one.
     If Val("[__printer_headertype]") = CustomText Then
-        layout.SetHeader "[__printer_headerleft]", "[__printer_headercenter]", "[__printer_headerright]"
+        leftText = "[__printer_headerleft]"
+        centerText = "[__printer_headercenter]"
+        rightText = "[__printer_headerright]"
+        layout.SetHeader leftText, centerText, rightText
     End If
     If Val("[__printer_footertype]") = CustomText Then
-        layout.SetFooter "[__printer_footerleft]", "[__printer_footercenter]", "[__printer_footerright]"
+        leftText = "[__printer_footerleft]"
+        centerText = "[__printer_footercenter]"
+        rightText = "[__printer_footerright]"
+        layout.SetFooter leftText, centerText, rightText
     End If
 End Sub
 

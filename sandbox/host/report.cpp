@@ -143,10 +143,14 @@ json Report(const Play& play) {
 
 std::wstring Summary(const Play& play) {
     std::vector<std::wstring> lines;
+    const ApplicationJournal journal = play.application.Journal();
     AppendFileLines(play.vault, lines);
-    for (const PrintEntry& print : play.application.Journal().prints) {
+    for (const PrintEntry& print : journal.prints) {
         lines.push_back(base::Format(L"Printed: %s, %d on \"%s\"", play.vault.RelativePath(print.path), print.copies,
                                      print.printer));
+    }
+    for (const MacroEndEntry& end : journal.macro_ends) {
+        if (!end.failure.empty()) lines.push_back(L"Macro: " + end.failure);
     }
     for (const std::wstring& message : play.outcome.messages) lines.push_back(L"Message: " + message);
     for (const std::wstring& line : base::Split(LogText(play), L"\r\n")) lines.push_back(L"Log: " + line);

@@ -302,6 +302,28 @@ TEST_F(ConvertTemplate, TakesNamesOfFilesFoldersAndConfigurationsLiterally) {
                    "In\\Configuration\\Default\\4.pdf"});
 }
 
+TEST_F(ConvertTemplate, FillsInAVariableWhoseNameIsNoFileName) {
+    Convert(R"([{"path": "P.kvpprt", "card": {"Default": {"P/N": "7", "Size: \"Ж\"": "8"}}}])",
+            R"({"OutputPath": "Out/%P/N% %Size: \"Ж\"%", "UsedVariables": "P/N,Size: \"Ж\""})",
+            R"({"vault": {"variables": ["P/N", "Size: \"Ж\""]}})");
+    ExpectLog({});
+    ExpectOutputs({"Out\\7 8.pdf"});
+}
+
+TEST_F(ConvertTemplate, NeverWritesOneOutputOverAnother) {
+    Convert(R"([{"path": "P.kvpprt", "configurations": ["A/B", "AB", "C"]}, {"path": "D.kvpdrw", "sheets": ["a?", "A"]},
+                {"path": "F.kvpasm", "virtualComponents": ["F.kvpprt"]}])",
+            R"({"OutputPath": "<Filename> <Configuration>"})");
+    EXPECT_THAT(LogLines(),
+                ElementsAre("The output of 'P.kvpprt' (AB) was not saved, because 'P AB.pdf' is the output of "
+                            "'P.kvpprt' (A/B).",
+                            testing::StartsWith("The output of 'D.kvpdrw' (A) was not saved"),
+                            testing::EndsWith("'F Default.pdf' is the output of 'F.kvpasm' (Default).")));
+    EXPECT_EQ(report["status"], 9);
+    ExpectOutputs({"P AB.pdf", "P C.pdf", "D a.pdf", "F Default.pdf"});
+    EXPECT_THAT(Labels(), ElementsAre("A/B", "C", "a?", "Default"));
+}
+
 TEST_F(ConvertTemplate, WritesNothingWhereAVariableCouldNotBeFilledIn) {
     Convert(R"([{"path": "P.igs"}])", R"({"OutputPath": "<Path>\\%No%", "UsedVariables": "No"})",
             R"({"vault": {"variables": ["No"]}, "faults": [{"at": "IArxFile::GetConfigurationNames", "do": "fail"}]})");

@@ -6,6 +6,12 @@
 
 namespace {
 
+constexpr wchar_t kReadTitle[] =
+    LR"-(Set varDictionary = CreateObject("Scripting.Dictionary")
+    ' <VarReplacerScript>
+    <VarReplacerScript>
+    result = varDictionary("@")("Title"))-";
+
 std::wstring Repeat(std::wstring_view text, int times) {
     std::wstring result;
     while (times-- > 0) result += text;
@@ -54,7 +60,7 @@ TEST_F(MacroExecution, AValueIsNeverCodeWhereverItStands) {
         L"\uFF02\u201D: End \u2028\U0001F600",
         EveryUnitBelow(0x110),
         Repeat(L"\" & \"\u0416", 60),
-        Repeat(L"\u4E2D", 900),
+        Repeat(L"\u4E2D", 1200),
         Repeat(L"long \" _\n", 500),
     };
     for (const std::wstring& value : values) {
@@ -69,13 +75,12 @@ TEST_F(MacroExecution, AValueIsNeverCodeWhereverItStands) {
                 EXPECT_EQ(Execute(comment + marker + L"\r\nresult = \"reached\"", value), L"reached") << comment;
             }
         }
-        EXPECT_EQ(Execute(L"Set varDictionary = CreateObject(\"Scripting.Dictionary\")\r\n"
-                          L"' <VarReplacerScript>\r\n"
-                          L"<VarReplacerScript>\r\n"
-                          L"result = varDictionary(\"@\")(\"Title\")",
-                          value),
-                  text);
+        EXPECT_EQ(Execute(kReadTitle, value), text);
     }
+}
+
+TEST_F(MacroExecution, AValueOfTheFilesCardMayHaveAnyLength) {
+    EXPECT_EQ(Execute(kReadTitle, Repeat(L"\u4E2D\r\n", 5000)), Repeat(L"\u4E2D\n", 5000));
 }
 
 TEST_F(MacroExecution, SeveralLongValuesFitIntoOneStatement) {

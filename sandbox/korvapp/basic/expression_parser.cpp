@@ -3,8 +3,9 @@
 namespace sandbox::basic {
 namespace {
 
-// Bounds the depth of an expression's tree, which is freed by recursion.
-constexpr int kMaxOperands = 2000;
+// Bounds the depth of an expression's tree, which is freed by recursion. The longest statement that the language allows
+// has room for fewer when it spells a text with ChrW.
+constexpr int kMaxOperands = 6000;
 
 bool MayBeObject(const Expression& expression) {
     return expression->type == VT_DISPATCH || expression->type == VT_VARIANT;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces a placeholder in an output path of the task. A configuration, a revision or a workflow state may make
+// sub-folders there, but cannot lead out of the folder that the pattern names. The macro could not see to that: to it,
+// they look like the rest of the pattern.
+void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value);

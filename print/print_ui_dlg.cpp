@@ -52,8 +52,7 @@ void PrintUIDlg::OnInitDialog() {
     SetItemText(IDOK, Translate(texts::kPrint));
     SetUpImages();
     ShowControls({IDC_PRINT_VERSION_LABEL, IDC_PRINT_AS_BUILT, IDC_PRINT_LATEST}, asks_version_);
-    tabs_.Add(Translate(texts::kFiles));
-    if (margins_tab_.IsNeeded()) tabs_.Add(Translate(texts::kMargins));
+    AddTabs();
     if (!CreateTreeControl()) return End(IDCANCEL);
 
     const auto spin = Item<ui::UpDown>(IDC_PRINT_SPIN);
@@ -93,17 +92,24 @@ void PrintUIDlg::SetUpImages() {
     AddToolTip(IDC_PRINT_AS_BUILT, Translate(kAsBuiltTip).c_str());
 }
 
+// The version buttons stand in the row of the tabs, which is made high enough for them.
+void PrintUIDlg::AddTabs() const {
+    tabs_.Add(Translate(texts::kFiles));
+    if (margins_tab_.IsNeeded()) tabs_.Add(Translate(texts::kMargins));
+    tabs_.SetTabHeight(GetControlRect(IDC_PRINT_LATEST).bottom - tabs_.Rect().top);
+}
+
+// The tree is the tab control's sibling: the Tab key stops either on a control or on its children, never on both.
 bool PrintUIDlg::CreateTreeControl() {
     ShowControl(IDC_PRINT_TREE_PLACE, false);
-    RECT place = GetControlRect(IDC_PRINT_TREE_PLACE);
-    OffsetRect(&place, -tabs_.Rect().left, -tabs_.Rect().top);
+    const RECT place = GetControlRect(IDC_PRINT_TREE_PLACE);
 
     const HRESULT result = com::Attempt([&] {
         com::Ptr<IUnknown> object;
         com::Check(CoCreateInstance(CLSID_XRefTreeListCtrl, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()));
         com::Check(OleRun(object.Get()));
         tree_control_ = com::As<IXRefTreeListCtrl>(object);
-        com::Check(tree_control_->Create(ToArxWindow(tabs_.Handle()), place.left, place.top, ui::Width(place),
+        com::Check(tree_control_->Create(ToArxWindow(Handle()), place.left, place.top, ui::Width(place),
                                          ui::Height(place), this, com::Bstr(L"PrintUIDlg")));
         tree_window_.Attach(FromArxWindow(com::Get(*tree_control_, &IXRefTreeListCtrl::GetWindow)));
         return tree_control_->Refresh();
@@ -116,8 +122,7 @@ bool PrintUIDlg::CreateTreeControl() {
 }
 
 void PrintUIDlg::AnchorEverything() {
-    AnchorControl(IDC_PRINT_TABS, kAnchorAll);
-    AnchorControl(tree_window_.Handle(), kAnchorAll, tabs_.Handle());
+    AnchorControls({IDC_PRINT_TABS, IDC_PRINT_TREE_PLACE}, kAnchorAll);
     AnchorControls({IDC_PRINT_VERSION_LABEL, IDC_PRINT_AS_BUILT, IDC_PRINT_LATEST}, kAnchorTop | kAnchorRight);
     AnchorControls({IDC_PRINT_ORIENTATION_BOX, IDC_PRINT_PORTRAIT, IDC_PRINT_LANDSCAPE, IDC_PRINT_PRINTER_LABEL,
                     IDC_PRINT_PAPER_LABEL, IDC_PRINT_SCALE_LABEL, IDC_PRINT_SCALE, IDC_PRINT_SPIN, IDC_NONE,
@@ -131,14 +136,16 @@ void PrintUIDlg::AnchorEverything() {
     SetMinimumSize(dpi.scaleX(kSmallestSize.cx), dpi.scaleX(kSmallestSize.cy));
 }
 
-void PrintUIDlg::ShowCurrentTab() const {
+void PrintUIDlg::PlaceCurrentTab() const {
     if (ShowsMargins()) {
         tabs_.PlacePage(margins_tab_);
     } else {
-        tabs_.ClearPage();
+        tabs_.PlacePage(tree_window_, GetControlRect(IDC_PRINT_TREE_PLACE));
     }
-    // The Tab key goes either into the tab control, to the tree, or onto it.
-    tabs_.ChangeExtendedStyle(WS_EX_CONTROLPARENT, ShowsMargins() ? 0 : WS_EX_CONTROLPARENT);
+}
+
+void PrintUIDlg::ShowCurrentTab() const {
+    PlaceCurrentTab();
     tree_window_.Show(!ShowsMargins());
     margins_tab_.Show(ShowsMargins());
 }
@@ -149,7 +156,7 @@ void PrintUIDlg::OnTabSelChange() const {
 }
 
 void PrintUIDlg::OnSize() const {
-    if (ShowsMargins()) tabs_.PlacePage(margins_tab_);
+    PlaceCurrentTab();
     size_grip_.MoveToCorner();
     Invalidate();
 }

@@ -21,8 +21,10 @@ private:
     void OnInitDialog() override;
     void OnOK() override;
     void SetUpImages();
+    void AddTabs() const;
     bool CreateTreeControl();
     void AnchorEverything();
+    void PlaceCurrentTab() const;
     void ShowCurrentTab() const;
     void OnTabSelChange() const;
     void OnSize() const;

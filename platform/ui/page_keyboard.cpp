@@ -54,6 +54,18 @@ LRESULT CALLBACK ControlProcedure(HWND control, UINT id, WPARAM wparam, LPARAM l
     return 0;
 }
 
+// A multi-line edit takes the Tab key and asks its parent to move on, which would go round in the page for ever.
+LRESULT CALLBACK PageProcedure(HWND page, UINT id, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
+                               DWORD_PTR) noexcept {
+    if (id == WM_NCDESTROY) RemoveWindowSubclass(page, PageProcedure, subclass_id);
+    if (id == WM_NEXTDLGCTL && !lparam) {
+        const HWND root = NavigationRoot(page);
+        const bool is_dialog = MAKEINTATOM(GetClassWord(root, GCW_ATOM)) == WC_DIALOG;
+        if (root != page && is_dialog) return SendMessageW(root, id, wparam, lparam);
+    }
+    return DefSubclassProc(page, id, wparam, lparam);
+}
+
 BOOL CALLBACK WatchControl(HWND control, LPARAM page) noexcept {
     SetWindowSubclass(control, ControlProcedure, 0, page);
     return TRUE;
@@ -63,6 +75,7 @@ BOOL CALLBACK WatchControl(HWND control, LPARAM page) noexcept {
 
 void EnablePageKeyboard(HWND page) {
     Window(page).ChangeExtendedStyle(0, WS_EX_CONTROLPARENT);
+    SetWindowSubclass(page, PageProcedure, 0, 0);
     EnumChildWindows(page, WatchControl, reinterpret_cast<LPARAM>(page));
 }
 

@@ -4,10 +4,9 @@
 
 namespace ui {
 
-void TabControl::PlacePage(const Window& page) const {
+void TabControl::PlacePage(const Window& page, RECT place) const {
     using Region = base::Unique<HRGN, DeleteObject>;
     const RECT own = Rect();
-    RECT place = PageRect();
     SetWindowPos(page.Handle(), Handle(), place.left, place.top, Width(place), Height(place), SWP_NOACTIVATE);
 
     OffsetRect(&place, -own.left, -own.top);

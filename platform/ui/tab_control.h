@@ -31,6 +31,8 @@ public:
     // Sends no notification.
     void Select(int index) const { Send(TCM_SETCURSEL, index); }
 
+    void SetTabHeight(int height) const { Send(TCM_SETITEMSIZE, 0, MAKELPARAM(0, height)); }
+
     // A tab's label, in the control's client coordinates.
     RECT TabRect(int index) const {
         RECT rect{};
@@ -46,9 +48,9 @@ public:
     }
 
     // Lays a sibling over the place for a page, right after the control in the tab order. The control would paint over
-    // it there, so that place is cut out of the control until ClearPage.
-    void PlacePage(const Window& page) const;
-    void ClearPage() const { SetWindowRgn(Handle(), nullptr, TRUE); }
+    // it there, so that place is cut out of the control.
+    void PlacePage(const Window& page) const { PlacePage(page, PageRect()); }
+    void PlacePage(const Window& page, RECT place) const;
 };
 
 }  // namespace ui

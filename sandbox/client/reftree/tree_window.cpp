@@ -5,11 +5,10 @@
 #include "platform/base/text.h"
 #include "platform/com/get.h"
 #include "platform/ui/gdi.h"
+#include "sandbox/client/reftree/tree_ids.h"
 
 namespace sandbox {
 namespace {
-
-constexpr int kListId = 1000;
 
 // A file that is referenced in many places has a row in each. What lies beyond this many waits to be expanded.
 constexpr size_t kMostExpandedRows = 50'000;
@@ -24,8 +23,8 @@ struct ColumnKind {
 
 // The check box and the name share the first.
 constexpr ColumnKind kColumnKinds[] = {
-    {kRefColumnName, L"File Name", 38},  {kRefColumnConfiguration, L"Configuration", 17},
-    {kRefColumnVersion, L"Version", 11}, {kRefColumnStatus, L"Status", 16},
+    {kRefColumnName, L"File Name", 28},  {kRefColumnConfiguration, L"Configuration", 18},
+    {kRefColumnVersion, L"Version", 11}, {kRefColumnStatus, L"Status", 30},
     {kRefColumnFolder, L"Found In", 60},
 };
 
@@ -71,18 +70,18 @@ int CheckImage(IFileRefItem& item) {
 TreeWindow::TreeWindow() {
     OnMessage(WM_SIZE, [this] { list_.Move(ClientRect()); });
     OnMessage(WM_SETFOCUS, [this] { SetFocus(list_.Handle()); });
-    OnNotify(kListId, LVN_GETDISPINFOW, [this](NMLVDISPINFOW& request) { Describe(request.item); });
+    OnNotify(kTreeListId, LVN_GETDISPINFOW, [this](NMLVDISPINFOW& request) { Describe(request.item); });
     for (const UINT click : {NM_CLICK, NM_DBLCLK}) {
-        OnNotify(kListId, click, [this](const NMITEMACTIVATE& where) { OnClick(where.ptAction); });
+        OnNotify(kTreeListId, click, [this](const NMITEMACTIVATE& where) { OnClick(where.ptAction); });
     }
-    OnNotify(kListId, LVN_KEYDOWN, [this](const NMLVKEYDOWN& key) { OnKey(key.wVKey); });
+    OnNotify(kTreeListId, LVN_KEYDOWN, [this](const NMLVKEYDOWN& key) { OnKey(key.wVKey); });
 }
 
 void TreeWindow::Create(HWND parent, const RECT& place, const std::vector<long>& columns) {
     Attach(
         ui::CreateControl(WC_STATICW, parent, 0, WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, place, WS_EX_CONTROLPARENT));
     list_.Attach(ui::CreateControl(
-        WC_LISTVIEWW, Handle(), kListId,
+        WC_LISTVIEWW, Handle(), kTreeListId,
         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_NOSORTHEADER,
         ClientRect()));
     list_.AddExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);

@@ -1,4 +1,7 @@
 // Every image is an icon resource, under its name and under its numbers.
+#include <algorithm>
+#include <span>
+
 #include "common/api/quillet.h"
 #include "platform/base/file.h"
 #include "platform/ui/gdi.h"
@@ -23,6 +26,13 @@ HICON IconOf(const wchar_t* resource, int edge) {
 }
 
 // Drawn onto transparent black, which leaves the premultiplied alpha that AlphaBlend and buttons expect.
+// A disabled button greys out all that is not plain white, and white with an alpha value is not.
+void DropUnusedAlpha(std::span<RGBQUAD> pixels) {
+    GdiFlush();
+    if (std::ranges::any_of(pixels, [](const RGBQUAD& pixel) { return pixel.rgbReserved != MAXBYTE; })) return;
+    for (RGBQUAD& pixel : pixels) pixel.rgbReserved = 0;
+}
+
 HBITMAP BitmapOf(const wchar_t* resource, int edge) {
     const ui::Icon icon(IconOf(resource, edge));
     if (!icon) return nullptr;
@@ -32,7 +42,9 @@ HBITMAP BitmapOf(const wchar_t* resource, int edge) {
     ui::Bitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
     const ui::MemoryDc dc(CreateCompatibleDC(nullptr));
     const ui::Selection selection(dc.Get(), bitmap.Get());
-    return DrawIconEx(dc.Get(), 0, 0, icon.Get(), edge, edge, 0, nullptr, DI_NORMAL) ? bitmap.Detach() : nullptr;
+    if (!DrawIconEx(dc.Get(), 0, 0, icon.Get(), edge, edge, 0, nullptr, DI_NORMAL)) return nullptr;
+    DropUnusedAlpha({static_cast<RGBQUAD*>(pixels), static_cast<size_t>(edge) * edge});
+    return bitmap.Detach();
 }
 
 }  // namespace

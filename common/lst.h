@@ -52,7 +52,6 @@ public:
     }
 
     size_t GetCount() const noexcept { return nodes_.size(); }
-    bool IsEmpty() const noexcept { return nodes_.empty(); }
 
     Iterator begin() const noexcept { return nodes_.begin(); }
     Iterator end() const noexcept { return nodes_.end(); }

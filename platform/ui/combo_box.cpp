@@ -34,10 +34,6 @@ int ComboBox::Find(const std::wstring& text) const {
     return FindFirst(*this, [&](int index) { return base::EqualsNoCase(ItemText(index), text); });
 }
 
-int ComboBox::FindPrefix(const std::wstring& prefix) const {
-    return FindFirst(*this, [&](int index) { return base::StartsWithNoCase(ItemText(index), prefix); });
-}
-
 int ComboBox::FindData(LPARAM data) const {
     return FindFirst(*this, [&](int index) { return ItemData(index) == data; });
 }

@@ -27,7 +27,6 @@ public:
 
     // The first item that fits. Letter case does not count.
     int Find(const std::wstring& text) const;
-    int FindPrefix(const std::wstring& prefix) const;
     int FindData(LPARAM data) const;
 
     int Selection() const { return SendForInt(CB_GETCURSEL); }

@@ -11,7 +11,6 @@ public:
     using Window::Window;
 
     // How much the user may type or paste, in characters.
-    int Limit() const { return SendForInt(EM_GETLIMITTEXT); }
     void SetLimit(int length) const { Send(EM_LIMITTEXT, length); }
 
     void Select(int start, int end) const { Send(EM_SETSEL, start, end); }
@@ -19,8 +18,6 @@ public:
 
     // Inserts at the caret when nothing is selected. The user can undo it.
     void ReplaceSelection(const std::wstring& text) const { Send(EM_REPLACESEL, TRUE, text.c_str()); }
-
-    void SetReadOnly(bool read_only = true) const { Send(EM_SETREADONLY, read_only); }
 };
 
 }  // namespace ui

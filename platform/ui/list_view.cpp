@@ -29,12 +29,11 @@ int ListView::ColumnCount() const {
     return static_cast<int>(Window(reinterpret_cast<HWND>(Send(LVM_GETHEADER))).Send(HDM_GETITEMCOUNT));
 }
 
-int ListView::AddRow(const std::wstring& text, int image, LPARAM data) const {
-    const LVITEMW item{.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM,
+int ListView::AddRow(const std::wstring& text, int image) const {
+    const LVITEMW item{.mask = LVIF_TEXT | LVIF_IMAGE,
                        .iItem = Count(),
                        .pszText = const_cast<wchar_t*>(text.c_str()),
-                       .iImage = StoredImage(image),
-                       .lParam = data};
+                       .iImage = StoredImage(image)};
     return SendForInt(LVM_INSERTITEMW, 0, &item);
 }
 
@@ -60,17 +59,6 @@ int ListView::CellImage(int row, int column) const {
 
 void ListView::SetCellImage(int row, int column, int image) const {
     const LVITEMW item{.mask = LVIF_IMAGE, .iItem = row, .iSubItem = column, .iImage = StoredImage(image)};
-    Send(LVM_SETITEMW, 0, &item);
-}
-
-LPARAM ListView::RowData(int row) const {
-    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
-    Send(LVM_GETITEMW, 0, &item);
-    return item.lParam;
-}
-
-void ListView::SetRowData(int row, LPARAM data) const {
-    const LVITEMW item{.mask = LVIF_PARAM, .iItem = row, .lParam = data};
     Send(LVM_SETITEMW, 0, &item);
 }
 

@@ -32,7 +32,7 @@ public:
     // For an owner-data list. `flags` are LVSICF_ values.
     void SetCount(int count, UINT flags = 0) const { Send(LVM_SETITEMCOUNT, count, flags); }
 
-    int AddRow(const std::wstring& text, int image = kNoImage, LPARAM data = 0) const;
+    int AddRow(const std::wstring& text, int image = kNoImage) const;
     void DeleteRow(int row) const { Send(LVM_DELETEITEM, row); }
     void Clear() const { Send(LVM_DELETEALLITEMS); }
 
@@ -40,8 +40,6 @@ public:
     void SetCellText(int row, int column, const std::wstring& text) const;
     int CellImage(int row, int column = 0) const;
     void SetCellImage(int row, int column, int image) const;
-    LPARAM RowData(int row) const;
-    void SetRowData(int row, LPARAM data) const;
 
     // The first selected row, and all of them in ascending order.
     int Selection() const { return NextSelected(-1); }

@@ -23,7 +23,6 @@ public:
         return SendForInt(TCM_INSERTITEMW, index, &item);
     }
     int Add(const std::wstring& text, int image = kNoImage) const { return Insert(Count(), text, image); }
-    void Delete(int index) const { Send(TCM_DELETEITEM, index); }
     void Clear() const { Send(TCM_DELETEALLITEMS); }
 
     int Count() const { return SendForInt(TCM_GETITEMCOUNT); }

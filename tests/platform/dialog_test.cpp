@@ -275,7 +275,7 @@ TEST_F(DialogTest, ComboBoxesFindAndSelectByTextAndData) {
     for (const ui::ComboBox& combo : {plain, ui::ComboBox(extended)}) {
         EXPECT_EQ(combo.SelectedData(), std::nullopt);
         EXPECT_EQ(combo.ItemData(combo.Find(L"PEAR")), -1);
-        EXPECT_EQ(combo.ItemData(combo.FindPrefix(L"pear t")), 7);
+        EXPECT_EQ(combo.ItemData(combo.Find(L"pear tree")), 7);
         EXPECT_TRUE(combo.SelectData(7));
         EXPECT_FALSE(combo.SelectData(8));
         EXPECT_EQ(Text(page_, combo.Id()), L"Pear tree");

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "common/api/vault_client.h"
+#include "resources/convert_ids.h"
 #include "resources/pages_ids.h"
 #include "resources/print_ids.h"
 #include "tests/support/host_fixture.h"
@@ -115,6 +116,21 @@ TEST_F(Commands, APageThatRefusesItsInputIsNamed) {
     EXPECT_EQ(refusal(), L"Margins");
     EXPECT_THAT(setup.menu_commands,
                 ElementsAre(sandbox::MenuCommand{kPrint, L"Plot", 0x4001, L"Prints selected documents with KORVANE"}));
+}
+
+TEST_F(Commands, TheHostFollowsTheLaunchPagesSize) {
+    vault.Put({.path = L"A.kvpasm"});
+    instance.variables = {
+        {L"__type", kConvert}, {L"AsmThemeAndViewsChecks", 13}, {L"OutputConfs", 2}, {L"OutputSheets", 2}};
+    sandbox::CommandItemArray items = Select({{L"A.kvpasm"}});
+    host.OpenLaunch(instance, items);
+    const auto height_for = [&](const wchar_t* format) {
+        driver::Choose(Frame(), IDC_CONVERSION_FORMAT, format);
+        driver::ExpectSoundLayout(Frame());
+        return ui::Height(ui::Window(Frame()).ClientRect());
+    };
+    const int without_tabs = height_for(L"JPEG (*.jpg)");
+    EXPECT_GT(height_for(L"3D PDF - MBD (*.pdf)"), without_tabs);
 }
 
 TEST_F(Commands, DetailsAreTitledByTypeAndState) {

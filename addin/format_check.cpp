@@ -3,8 +3,9 @@
 #include "common/placeholders.h"
 #include "common/task_vars.h"
 #include "common/texts.h"
+#include "engine/file_types.h"
+#include "engine/vault_access.h"
 #include "platform/base/file.h"
-#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/com/get.h"
 
@@ -16,16 +17,12 @@ FormatObstacle Refusal(const std::wstring& text, const std::wstring& path) {
     return {kArxNoPermission, text, text + L" '" + path + L"' "};
 }
 
-bool HasExtension(const TaskFileRecord& source, std::wstring_view extension) {
-    return base::EqualsNoCase(base::Extension(source.path), extension);
-}
-
 bool IsPart(const TaskFileRecord& source) {
-    return HasExtension(source, L".kvpprt");
+    return HasExtension(source.path, kPartExtension);
 }
 
 Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecord& source) {
-    if (!IsPart(source) && !HasExtension(source, L".kvpasm")) return std::nullopt;
+    if (!IsPart(source) && !HasExtension(source.path, kAssemblyExtension)) return std::nullopt;
 
     std::wstring path;
     const wchar_t* const variable = IsPart(source) ? vars::kPart3DPDFThemePath : vars::kAsm3DPDFThemePath;
@@ -36,20 +33,17 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
 
 // Returns the vault's failure, and throws when it does not know the file.
 HRESULT FetchLatestVersion(const TaskRun& run, const std::wstring& path) {
-    com::Ptr<IArxFolder> folder;
-    com::Ptr<IArxFile> file;
-    if (const HRESULT found = run.vault.FindFileByPath(com::Bstr(path), folder.Put(), file.Put()); FAILED(found)) {
-        return found;
-    }
+    const FileLookup lookup = LookUpFile(run.vault, path);
+    if (FAILED(lookup.result)) return lookup.result;
 
-    const auto local_copy = com::As<IArxFileEx>(file);
+    const auto local_copy = com::As<IArxFileEx>(lookup.file);
     return com::Attempt([&] {
         const com::Variant latest(0);
         VARIANT_BOOL is_current = VARIANT_FALSE;
         com::Get(*local_copy, &IArxFileEx::GetLocalCopyState, latest, &is_current);
         if (is_current) return;
-        com::Get(*folder, &IArxFolder::GetId);
-        com::Check(file->FetchLocalCopy(run.command.window, 0, latest, 0, com::Bstr(L"")));
+        lookup.FolderId();
+        com::Check(lookup.file->FetchLocalCopy(run.command.window, 0, latest, 0, com::Bstr(L"")));
     });
 }
 

@@ -2,9 +2,9 @@
 
 #include "cad/kv_manager.h"
 #include "common/api/record_array.h"
+#include "engine/file_types.h"
 #include "engine/task_file_list.h"
 #include "platform/base/path.h"
-#include "platform/base/text.h"
 #include "platform/com/get.h"
 
 namespace {
@@ -171,8 +171,7 @@ std::wstring CKVDocument::Label() const {
 }
 
 bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
-    const std::wstring extension = base::Extension(path);
-    return type_ == kvPart && (base::EqualsNoCase(extension, L".dxf") || base::EqualsNoCase(extension, L".dwg"));
+    return type_ == kvPart && (HasExtension(path, L"dxf") || HasExtension(path, L"dwg"));
 }
 
 std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {

@@ -58,21 +58,26 @@ void PrintUIDlg::OnInitDialog() {
     const auto spin = Item<ui::UpDown>(IDC_PRINT_SPIN);
     spin.SetRange(0, kLargestScale);
     spin.SetBuddy(Item(IDC_PRINT_SCALE));
-    if (!show_) return End(UpdateData() ? IDOK : IDCANCEL);
-
+    // Hidden, the tab is made all the same: what it writes untouched is the user's choice too.
     if (margins_tab_.IsNeeded()) margins_tab_.Create(Handle());
+    if (!show_) return End(SaveMarginsTab() && UpdateData() ? IDOK : IDCANCEL);
+
     AnchorEverything();
     size_grip_.Create(*this, IDC_PRINT_GRIP);
     OnTabSelChange();
 }
 
 void PrintUIDlg::OnOK() {
-    if (margins_tab_.Exists() && !margins_tab_.UpdateData()) {
+    if (!SaveMarginsTab()) {
         tabs_.Select(1);
         ShowCurrentTab();
     } else if (UpdateData()) {
         End(IDOK);
     }
+}
+
+bool PrintUIDlg::SaveMarginsTab() {
+    return !margins_tab_.Exists() || margins_tab_.UpdateData();
 }
 
 void PrintUIDlg::SetUpImages() {

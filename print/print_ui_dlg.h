@@ -20,6 +20,7 @@ private:
     // The window
     void OnInitDialog() override;
     void OnOK() override;
+    bool SaveMarginsTab();
     void SetUpImages();
     void AddTabs() const;
     bool CreateTreeControl();

@@ -10,6 +10,7 @@
 #include "sandbox/client/reftree/tree_ids.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/scoped_registry.h"
+#include "tests/support/stored_values.h"
 
 namespace {
 
@@ -284,6 +285,37 @@ TEST_F(PrintLaunch, HiddenItLaunchesWhatWouldBeProposed) {
     EXPECT_EQ(Stored(L"copycount"), L"1");
 }
 
+TEST_F(PrintLaunch, HiddenItWritesWhatTheDialogWritesWhenConfirmedUntouched) {
+    const sandbox::Values set_ups[] = {
+        {},  // Like a new task, it leaves the margins, the header and the footer to the user.
+        {{L"prseltype", 1},
+         {L"prnamelist", L"Plotter\r\nLaser"},
+         {L"scalefit", false},
+         {L"scalevalue", 80},
+         {L"margintype", 1},
+         {L"margintop", 12.7f},
+         {L"headertype", 2},
+         {L"footertype", 1},
+         {L"footerleft", L"Draft"}},
+    };
+    for (const sandbox::Values& set_up : set_ups) {
+        Given(set_up);
+        host.attended = true;
+        EXPECT_TRUE(Launch([](HWND dialog) { Click(dialog, IDOK); }));
+        sandbox::Values written = instance.variables;
+
+        sandbox::Values hidden = set_up;
+        hidden[L"showprintdlg"] = false;
+        Given(hidden);
+        host.attended = false;
+        EXPECT_TRUE(Launch());
+        written[L"__printer_showprintdlg"] = false;
+        ExpectStoredOnly(instance, written);
+        EXPECT_THAT(host.messages, testing::IsEmpty());
+        ExpectStored(instance, {{L"__printer_margintype", 0}, {L"__printer_footertype", 0}});
+    }
+}
+
 TEST_F(PrintLaunch, HiddenItCancelsTheLaunchOnAnyFailure) {
     const std::wstring no_listing = L"Failed to read information about selected files.\n" + ErrorText(E_FAIL);
     const std::wstring no_tree = L"Could not create the IXRefTreeListCtrl control.\n" + ErrorText(E_FAIL);
@@ -297,6 +329,8 @@ TEST_F(PrintLaunch, HiddenItCancelsTheLaunchOnAnyFailure) {
          {L"No printer selected."}},
         {[&] { items = Select({{L"Notes.txt"}}); }, {L"Please select at least one file."}},
         {[&] { vault.calls.Fail({.at = "IArxTaskInstance::WriteValue", .call = 1}); }, {ErrorText(E_FAIL)}},
+        {[&] { vault.calls.Fail({.at = "IArxTaskInstance::WriteValue", .subject = L"__printer_copycount"}); },
+         {ErrorText(E_FAIL)}},
         {[&] { vault.calls.Fail({.at = "IArxListing::CreateList"}); }, {no_listing, no_tree}},
         {[&] { vault.calls.Fail({.at = "IArxListing::AddFile"}); }, {no_listing, no_tree}},
     };

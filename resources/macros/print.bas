@@ -36,6 +36,9 @@ Private Const CustomText As Long = 2
 Private Const DefaultPaperCode As String = "10"
 Private Const DefaultOrientation As String = "1"
 
+' A model has no paper size of its own: by paper size, it goes to the printer of the row Default.
+Private Const ModelPaperCode As Long = 12
+
 Private Const AllSheets As Long = 0
 Private Const Portrait As Long = 1
 Private Const Landscape As Long = 2
@@ -202,7 +205,7 @@ End Function
 ' Here and below, paperSheet is the sheet that decides on printer and paper, or Nothing when the task does.
 Private Function ChoosePrinter(ByVal document As Object, ByVal paperSheet As Object) As String
     If document.GetDocumentType() <> kvDrawing Then
-        ChoosePrinter = TextOr("[__printer_papsize_DEF]", "[__printer_prname]")
+        ChoosePrinter = TextOr(GetPrinter(ModelPaperCode), "[__printer_prname]")
     ElseIf paperSheet Is Nothing Then
         ChoosePrinter = GetPrinter(TaskPaperCode())
     Else

@@ -117,9 +117,35 @@ TEST_F(PrintTemplate, LogsAMissingOrUnknownPrinter) {
                "Could not print document 'Plan.dxf'. No printer was selected."});
     EXPECT_THAT(Prints(), IsEmpty());
 
-    Print(kDocuments, R"({"prname": "Usual", "papsize_DEF": "Gone"})", R"(["P.kvpprt", "D.kvpdrw"])");
+    Print(kDocuments, R"({"prseltype": 2, "papsize_DEF": "Gone", "papsize_A4": "Usual"})",
+          R"(["P.kvpprt", "D.kvpdrw"])");
     ExpectLog({"The printer 'Gone' for the Document  'P.kvpprt' is not a valid printer."});
     EXPECT_THAT(Prints(), ElementsAre("D.kvpdrw: Usual 9 2"));
+}
+
+// The Printer page keeps a printer for each paper size whichever way the printers go, and the launch writes the
+// printer that the user chose. A model has no paper size: it goes to the row "Default" only by paper size.
+TEST_F(PrintTemplate, PrintsAModelOnTheDefaultRowsPrinterOnlyWhenPrintersGoByPaperSize) {
+    options.with_setup = options.with_launch = true;
+    const struct {
+        int selection;
+        Texts prints;
+    } cases[] = {
+        {0, {"P.kvpprt: Usual 9 2", "A.kvpasm: Usual 9 2", "D.kvpdrw: Usual 9 2"}},
+        {1, {"P.kvpprt: Usual 9 2", "A.kvpasm: Usual 9 2", "D.kvpdrw: Usual 9 2"}},
+        {2, {"P.kvpprt: Other 9 2", "A.kvpasm: Other 9 2", "D.kvpdrw: A4 9 2"}},
+    };
+    for (const auto& [selection, prints] : cases) {
+        Print(R"([{"path": "P.kvpprt"}, {"path": "A.kvpasm"}, {"path": "D.kvpdrw"}])", json{{"prseltype", selection},
+                                                                                            {"prname", "Usual"},
+                                                                                            {"papsize_DEF", "Other"},
+                                                                                            {"papsize_A4", "A4"},
+                                                                                            {"usedrwnfo", false},
+                                                                                            {"deforientation", 1}}
+                                                                                           .dump());
+        ExpectLog({});
+        EXPECT_EQ(Prints(), prints) << selection;
+    }
 }
 
 TEST_F(PrintTemplate, LogsEachBadFileAndPrintsTheNext) {

@@ -883,14 +883,19 @@ End Sub
 
 Private Sub WriteOutputs(ByVal document As Object, ByVal source As String, ByVal extension As String)
     Dim outputs As Variant
-    outputs = OutputNames(TextOr(document.GetPathName(), source), extension)
 
-    If document.GetDocumentType() <> kvDrawing And Is3dPdf("[FileFormat]") Then
+    ' A drawing has no 3D PDF, and the application's preferences stay as they are.
+    If document.GetDocumentType() = kvDrawing And Is3dPdf("[FileFormat]") Then
+        LogUnsupportedExtension source
+        Exit Sub
+    End If
+
+    SetConversionOptions extension
+    outputs = OutputNames(TextOr(document.GetPathName(), source), extension)
+    If Is3dPdf("[FileFormat]") Then
         Publish3dPdf document, source, outputs
     ElseIf document.GetDocumentType() <> kvDrawing Then
         ConvertModel document, source, extension, outputs
-    ElseIf Is3dPdf("[FileFormat]") Then
-        LogUnsupportedExtension source
     Else
         ConvertDrawing document, source, extension, outputs
     End If
@@ -917,7 +922,6 @@ Private Sub Convert(ByVal source As String)
     kvApp.ActivateDocument document.GetTitle()
 
     extension = GetExtension(document.GetDocumentType(), "[FileFormat]")
-    SetConversionOptions extension
     WriteOutputs document, source, extension
 
     ' Each component remembers the preferences anew, so they are put back first.

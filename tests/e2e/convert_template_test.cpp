@@ -406,6 +406,15 @@ TEST_F(ConvertTemplate, PublishesTheChosenViewsOfTheActiveConfiguration) {
     EXPECT_THAT(saves.at(2).named_views, ElementsAre(L"Open", L"Shut"));
 }
 
+TEST_F(ConvertTemplate, SetsNoPreferenceForADrawingThatHasNo3dPdf) {
+    json variables = Publishing();
+    for (const Option& option : kPdf) variables[option.key] = option.value;
+    Convert(R"([{"path": "D.kvpdrw"}])", variables.dump());
+    ExpectLog({"The file extension 'kvpdrw' is not supported."});
+    ExpectOutputs({});
+    ExpectPreferencesRestored();
+}
+
 TEST_F(ConvertTemplate, LogsWhyAPublicationFailedAndLeavesOutTheSecond) {
     json files;
     for (const long outcome : {kvPublishBadPath, kvPublishBadTheme, kvPublishNoModule, kvPublishFailed}) {

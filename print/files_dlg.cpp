@@ -11,7 +11,7 @@ CFilesDlg::CFilesDlg(IArxVault& vault, IArxTaskSetup& setup)
       setup_(&setup),
       error_log_folder_(DefaultErrorLogFolder(setup)) {
     OnClick(IDC_FILES_BROWSE, &CFilesDlg::OnBrowse);
-    OnClick(IDC_FILES_SCRIPTING, [this] { EditAdvancedScripting(*setup_, TaskType::Print, Handle()); });
+    OnClick(IDC_FILES_SCRIPTING, &CFilesDlg::OnAdvancedScripting);
 }
 
 void CFilesDlg::DoDataExchange(ui::DataExchange& exchange) {
@@ -39,6 +39,10 @@ HRESULT CFilesDlg::Save(IArxTaskSetup& setup) const {
         .Save(vars::kReferenceVersionType, reference_version_)
         .Save(vars::kErrorLogPath, error_log_folder_)
         .Result();
+}
+
+void CFilesDlg::OnAdvancedScripting() const {
+    EditAdvancedScripting(*setup_, TaskType::Print, Handle());
 }
 
 void CFilesDlg::OnBrowse() const {

@@ -19,6 +19,7 @@ public:
 private:
     void DoDataExchange(ui::DataExchange& exchange) override;
     void OnBrowse() const;
+    void OnAdvancedScripting() const;
 
     com::Ptr<IArxVault> vault_;
     com::Ptr<IArxTaskSetup> setup_;

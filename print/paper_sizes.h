@@ -39,6 +39,12 @@ inline std::vector<PaperSizeEntry> ListedPaperSizes() {
     return listed;
 }
 
+// The variable that holds the printer of a paper size; empty for a size that has none.
+inline const wchar_t* GetPaperSizeVariable(int id) {
+    const auto paper = std::ranges::find(kPaperSizes, id, &PaperSizeEntry::id);
+    return paper != std::end(kPaperSizes) && paper->printer_variable ? paper->printer_variable : L"";
+}
+
 // The id must be one of the table's.
 inline const PaperSizeEntry& PaperSize(int id) {
     return *std::ranges::find(kPaperSizes, id, &PaperSizeEntry::id);

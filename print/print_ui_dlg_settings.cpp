@@ -77,7 +77,7 @@ void PrintUIDlg::OnPaperSizeChange() const {
     const auto paper = paper_combo_.SelectedData();
     if (!paper || Setting(vars::kPrinterSelectionType, kFixedPrinter) != kPrinterByPaperSize) return;
     std::wstring printer;
-    if (FAILED(LoadTaskVar(Instance(), PaperSize(static_cast<int>(*paper)).printer_variable, printer))) return;
+    if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(static_cast<int>(*paper)), printer))) return;
     printer_combo_.Clear();
     printer_combo_.Select(printer_combo_.Add(printer, 0, kPrinterImage));
 }

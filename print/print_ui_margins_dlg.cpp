@@ -75,9 +75,12 @@ void PrintUIMarginsDlg::LoadMarginOptions() {
     }
     for (const TextBlock& block : {kHeader, kFooter}) {
         edit = block.names.first_edit;
-        for (const wchar_t* variable : block.names.variables)
-            SetItemText(edit++, ReadStringVariable(variable, Instance()).Text());
+        for (const wchar_t* variable : block.names.variables) LoadMarginText(variable, edit++);
     }
+}
+
+void PrintUIMarginsDlg::LoadMarginText(const wchar_t* variable, int control_id) const {
+    SetItemText(control_id, ReadStringVariable(variable, Instance()).Text());
 }
 
 // Hides each block that is not the user's to choose, and moves those below it up into its place.
@@ -114,8 +117,7 @@ void PrintUIMarginsDlg::SaveMargins(const ui::DataExchange& exchange) const {
     Write(vars::kMarginType, int{custom ? kBlockPrompt : kBlockNone}, exchange,
           custom ? IDC_MARGINS_FIXED : IDC_MARGINS_NONE);
     for (int i = 0; custom && i < std::ssize(kMarginsBlock.variables); ++i) {
-        const int edit = kMarginsBlock.first_edit + i;
-        Write(kMarginsBlock.variables[i], std::max(ItemNumber(edit), 0), exchange, edit);
+        SaveMarginValue(kMarginsBlock.variables[i], kMarginsBlock.first_edit + i, exchange);
     }
 }
 
@@ -123,7 +125,17 @@ void PrintUIMarginsDlg::SaveTexts(const TextBlock& block, const ui::DataExchange
     const bool custom = IsChecked(block.use_check);
     Write(block.names.type_variable, int{custom ? kBlockFixed : kBlockNone}, exchange, block.use_check);
     for (int i = 0; custom && i < std::ssize(block.names.variables); ++i) {
-        const int edit = block.names.first_edit + i;
-        Write(block.names.variables[i], ItemText(edit), exchange, edit);
+        SaveMarginText(block.names.variables[i], block.names.first_edit + i, exchange);
     }
+}
+
+// Whole millimetres; 0 for an empty edit.
+void PrintUIMarginsDlg::SaveMarginValue(const wchar_t* variable, int control_id,
+                                        const ui::DataExchange& exchange) const {
+    Write(variable, std::max(ItemNumber(control_id), 0), exchange, control_id);
+}
+
+void PrintUIMarginsDlg::SaveMarginText(const wchar_t* variable, int control_id,
+                                       const ui::DataExchange& exchange) const {
+    Write(variable, ItemText(control_id), exchange, control_id);
 }

@@ -19,10 +19,13 @@ private:
 
     void FormGroups();
     void LoadMarginOptions();
+    void LoadMarginText(const wchar_t* variable, int control_id) const;
     void CloseUpBlocks();
     void UpdateControls();
     void SaveMargins(const ui::DataExchange& exchange) const;
     void SaveTexts(const TextBlock& block, const ui::DataExchange& exchange) const;
+    void SaveMarginValue(const wchar_t* variable, int control_id, const ui::DataExchange& exchange) const;
+    void SaveMarginText(const wchar_t* variable, int control_id, const ui::DataExchange& exchange) const;
 
     // As the set-up has them. A save changes the variables, and may have to be repeated.
     const bool asks_margins_;

@@ -16,6 +16,7 @@ constexpr int kManyFiles = 1000;
 constexpr int kSaveMs = 1000;
 
 constexpr double kOverheadLimit = 1.15;
+constexpr double kOwnTimeLimit = 0.02;
 constexpr double kTimePerFileLimit = 1.25;
 constexpr double kKibPerFileLimit = 20;
 
@@ -25,6 +26,7 @@ struct RunCost {
     double peak_kib = 0;  // The most that the host has held so far, the sandbox's vault included.
     int starts = 0;
     int vault_calls = 0;
+    sandbox::WorkEntry application;  // Of all its processes.
 
     double SecondsPerFile() const { return seconds / files; }
 
@@ -55,8 +57,21 @@ RunCost Convert(int files, int save_ms) {
     const auto outputs =
         std::ranges::count_if(play.vault.Files(), [](const auto& entry) { return IsCheckedInOutput(entry.second); });
     Expect(play.instance.state == TaskDone && outputs == files, "the run did not convert every file");
-    return {files, play.outcome.run_seconds, peak_kib, static_cast<int>(play.application.Journal().starts.size()),
-            play.outcome.vault_calls};
+    const sandbox::ApplicationJournal journal = play.application.Journal();
+    Expect(journal.work.size() == journal.starts.size(), "an application did not end on its own");
+    sandbox::WorkEntry application;
+    for (const sandbox::WorkEntry& work : journal.work) {
+        application.start_seconds += work.start_seconds;
+        application.call_seconds += work.call_seconds;
+        application.exit_seconds += work.exit_seconds;
+        application.sink_seconds += work.sink_seconds;
+    }
+    return {files,
+            play.outcome.run_seconds,
+            peak_kib,
+            static_cast<int>(journal.starts.size()),
+            play.outcome.vault_calls,
+            application};
 }
 
 }  // namespace
@@ -78,8 +93,17 @@ Figures MeasureScaling() {
 Figures MeasureOverhead() {
     const RunCost run = Convert(kFewFiles, kSaveMs);
     const double own_seconds = run.files * kSaveMs / 1000.0;
-    return {{L"A run's time to the application's own", run.seconds / own_seconds, kOverheadLimit,
-             run.Text() + base::Format(L"; %.0f s of saving", own_seconds)}};
+    // The application's time is what its processes say they worked; the rest of the run is the add-in's.
+    const sandbox::WorkEntry& application = run.application;
+    const double add_in_seconds = run.seconds - application.Seconds();
+    return {
+        {L"A run's time to the application's own", run.seconds / own_seconds, kOverheadLimit,
+         run.Text() + base::Format(L"; %.0f s of saving", own_seconds)},
+        {L"The add-in's own time, share of the application's", add_in_seconds / application.Seconds(), kOwnTimeLimit,
+         base::Format(L"%.2f s of %.2f s, %.2f s of it in event handlers; the application worked %.2f s in calls, "
+                      L"%.2f s starting and %.2f s exiting",
+                      add_in_seconds, run.seconds, application.sink_seconds, application.call_seconds,
+                      application.start_seconds, application.exit_seconds)}};
 }
 
 }  // namespace bench

@@ -61,23 +61,6 @@ std::vector<std::wstring> ConfigurationNames(IArxFile& file, long version, bool 
     return names;
 }
 
-std::wstring StringArgument(const std::wstring& text) {
-    return text.empty() ? L"\"\"" : QuoteVbaExpression(text);
-}
-
-// A statement has a greatest length, so a long value is added a portion at a time. Both keys are expressions.
-std::wstring AddValueStatements(const std::wstring& configuration, const std::wstring& name, std::wstring value) {
-    constexpr size_t kPortion = 500;
-    base::ReplaceAll(value, L"\r\n", L"\n");  // One line break, also where a portion ends.
-    std::wstring statements = base::Format(L"varDictionary(%s).Add %s, %s \n\r", configuration, name,
-                                           StringArgument(value.substr(0, kPortion)));
-    const std::wstring entry = base::Format(L"varDictionary(%s).Item(%s)", configuration, name);
-    for (size_t start = kPortion; start < value.size(); start += kPortion) {
-        statements += base::Format(L"%s = %s & %s \n\r", entry, entry, StringArgument(value.substr(start, kPortion)));
-    }
-    return statements;
-}
-
 }  // namespace
 
 void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const std::wstring& script) {
@@ -136,6 +119,7 @@ void MacroBuilder::SetFile(const std::wstring& path, const std::wstring& configu
 std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
     constexpr std::wstring_view kStatements = placeholders::kVarReplacerScript;
     VbaWriter macro;
+    macro.AppendScript(kMacroHead);
     for (const Piece& piece : ReplacePlaceholders(ApplicationYear(build_text))) {
         if (piece.is_value) {
             macro.AppendValue(piece.text);
@@ -144,11 +128,12 @@ std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
         std::wstring_view rest = piece.text;
         for (size_t hit; (hit = rest.find(kStatements)) != rest.npos; rest.remove_prefix(hit + kStatements.size())) {
             macro.AppendScript(rest.substr(0, hit));
-            macro.AppendStatements(BuildVarReplacerScript());
+            macro.AppendStatements(BuildVarReplacerScript(macro));
         }
         macro.AppendScript(rest);
     }
-    return kMacroHead + macro.Text() + kMacroTail;
+    macro.AppendScript(kMacroTail);
+    return macro.Text();
 }
 
 // In this order, so that a value may bring a placeholder from further down.
@@ -190,8 +175,9 @@ MacroBuilder::Pieces MacroBuilder::ReplacePlaceholder(Pieces pieces, std::wstrin
     return result;
 }
 
-// Statements that fill the script's dictionary with the file's card values, by configuration and variable.
-std::wstring MacroBuilder::BuildVarReplacerScript() const {
+// Statements that fill the script's dictionary with the file's card values, by configuration and variable. A long
+// text comes from a function of the macro, so each statement stays short.
+std::wstring MacroBuilder::BuildVarReplacerScript(VbaWriter& macro) const {
     const std::wstring used_variables = GetTaskText(instance_.Get(), vars::kUsedVariables).value_or(L"");
     if (used_variables.empty()) return {};
 
@@ -199,12 +185,13 @@ std::wstring MacroBuilder::BuildVarReplacerScript() const {
     const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
     std::wstring script;
     for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, IsNativeFileType(file_.path))) {
-        const std::wstring key = StringArgument(configuration);
+        const std::wstring key = macro.Expression(configuration);
         script += base::Format(L"varDictionary.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", key);
         for (const std::wstring& name : base::Split(used_variables, L",")) {
             const com::Variant value =
                 com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
-            script += AddValueStatements(key, StringArgument(name), VariantToText(value));
+            script += base::Format(L"varDictionary(%s).Add %s, %s \n\r", key, macro.Expression(name),
+                                   macro.Expression(VariantToText(value)));
         }
     }
     return script;

@@ -8,6 +8,8 @@
 #include "platform/com/ptr.h"
 #include "platform/com/variant.h"
 
+class VbaWriter;
+
 // Turns a task's script into the macro for each file, and writes the task's error log. Failures are thrown.
 //
 // The script names variables of the task's card in braces, task variables in square brackets, and placeholders in
@@ -57,7 +59,7 @@ private:
                           const std::function<com::Variant(const std::wstring& name)>& read);
     Pieces ReplacePlaceholders(int application_year) const;
     static Pieces ReplacePlaceholder(Pieces pieces, std::wstring_view placeholder, const std::wstring& value);
-    std::wstring BuildVarReplacerScript() const;
+    std::wstring BuildVarReplacerScript(VbaWriter& macro) const;
 
     com::Ptr<IArxVault> vault_;
     com::Ptr<IArxTaskInstance> instance_;

@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // For a place between the quotation marks of a string literal.
 std::wstring QuoteVbaInLiteral(std::wstring_view text, UINT code_page = CP_ACP);
@@ -15,7 +17,28 @@ std::wstring QuoteVbaInLiteral(std::wstring_view text, UINT code_page = CP_ACP);
 // A complete string expression; nothing for an empty text.
 std::wstring QuoteVbaExpression(std::wstring_view text, UINT code_page = CP_ACP);
 
+// Functions that return texts too long for the statement that needs them. Each is made of statements that the
+// language takes, whatever the text's length.
+class VbaLongTexts {
+public:
+    // The name of the function that returns the text; one function for each text.
+    std::wstring Name(std::wstring_view text);
+
+    // Their definitions, for the end of the macro.
+    const std::wstring& Definitions() const { return definitions_; }
+
+private:
+    void Define(const std::wstring& name, const std::vector<std::wstring>& terms);
+
+    std::map<std::wstring, std::wstring, std::less<>> names_;
+    std::wstring definitions_;
+    int parts_ = 0;
+};
+
 // Puts a macro together from its author's text and from values, each value in the form that its place needs.
+//
+// A value is sized by where it lands: when its usual form would make its line or its statement longer than the language
+// allows, its place holds a call of a function that returns it.
 class VbaWriter {
 public:
     void AppendScript(std::wstring_view script);
@@ -24,11 +47,22 @@ public:
     // Statements that were made from values. Inside a literal or a comment they are a value themselves.
     void AppendStatements(std::wstring_view statements);
 
-    const std::wstring& Text() const { return text_; }
+    // A string expression of the text, short enough for a statement of its own with two more. For statements.
+    std::wstring Expression(std::wstring_view text);
+
+    // The script with its values, and the functions that these need.
+    std::wstring Text() const;
 
 private:
     enum class Place { Code, Literal, Comment };
 
-    std::wstring text_;
+    struct Segment {
+        std::wstring text;
+        bool is_value = false;
+        Place place = Place::Code;
+    };
+
+    std::vector<Segment> segments_;
     Place place_ = Place::Code;
+    VbaLongTexts long_texts_;
 };

@@ -106,7 +106,8 @@ ApplicationJournal ApplicationControl::Journal() const {
             .macros = ReadMacros(folder_),
             .macro_ends = ReadEntries<MacroEndEntry>(folder_, kMacroEndsFile),
             .saves = ReadEntries<SaveEntry>(folder_, kSavesFile),
-            .prints = ReadEntries<PrintEntry>(folder_, kPrintsFile)};
+            .prints = ReadEntries<PrintEntry>(folder_, kPrintsFile),
+            .work = ReadEntries<WorkEntry>(folder_, kWorkFile)};
 }
 
 int ApplicationControl::Running() const {

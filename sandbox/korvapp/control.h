@@ -118,6 +118,18 @@ struct PrintEntry {
     std::vector<std::wstring> footer;
 };
 
+// How long one process worked for its callers: from its creation until it could be attached, inside their calls (less
+// the time that its events spent with their sinks), and from the request to exit until its end. A process that was
+// ended from outside has none.
+struct WorkEntry {
+    double start_seconds = 0;
+    double call_seconds = 0;
+    double exit_seconds = 0;
+    double sink_seconds = 0;  // Not its own: the time that the calls waited for its events' sinks.
+
+    double Seconds() const { return start_seconds + call_seconds + exit_seconds; }
+};
+
 struct ApplicationJournal {
     std::vector<StartEntry> starts;
     // The add-in's calls outside macros, and every SetLabel, such as "SetToggle(290, True)" and "ExitApp()".
@@ -126,6 +138,7 @@ struct ApplicationJournal {
     std::vector<MacroEndEntry> macro_ends;
     std::vector<SaveEntry> saves;
     std::vector<PrintEntry> prints;
+    std::vector<WorkEntry> work;
 };
 
 // While it lives, every application that this process starts has the behaviour and keeps its journal in the folder.

@@ -17,6 +17,7 @@ inline constexpr wchar_t kCallsFile[] = L"calls.jsonl";
 inline constexpr wchar_t kMacroEndsFile[] = L"macro-ends.jsonl";
 inline constexpr wchar_t kSavesFile[] = L"saves.jsonl";
 inline constexpr wchar_t kPrintsFile[] = L"prints.jsonl";
+inline constexpr wchar_t kWorkFile[] = L"work.jsonl";
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SheetContent, name, size_code, width, height)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DocumentContent, configurations, sheets, flat_patterns, components,
@@ -28,6 +29,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StartEntry, command_line, process_id, creatio
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MacroEndEntry, failure, preferences, open_documents)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SaveEntry, source, path, label, preferences, flags, sheets, flat_patterns, entities,
                                    theme, standard_views, named_views)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkEntry, start_seconds, call_seconds, exit_seconds, sink_seconds)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PrintEntry, path, label, printer, copies, sheets, paper, orientation, fit_to_paper,
                                    percent, margins, header, footer)
 

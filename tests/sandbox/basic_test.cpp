@@ -320,6 +320,11 @@ TEST(Basic, FilesAndDlls) {
     EXPECT_EQ(base::ReadBytes(folder / L"log"), "a 1 b\r\nc\r\nd\r\n");
 }
 
+// Each line of the body is 1,011 characters in tokens.
+std::wstring Procedure(int lines) {
+    return L"Sub Big()\n" + Repeated(L"Probe.Say \"" + std::wstring(1000, L'x') + L"\"\n", lines) + L"End Sub";
+}
+
 TEST(Basic, RefusesBeforeAnythingRuns) {
     const std::wstring procedures = L"Sub Take(n As Long)\nEnd Sub";
     const std::pair<std::wstring, std::string> statements[] = {
@@ -367,6 +372,8 @@ TEST(Basic, RefusesBeforeAnythingRuns) {
         {L"", "syntax at 4: Duplicate declaration...", L"Function F(f)\nEnd Function"},
         {L"", "syntax at 4: Only comments...", L"Dim late"},
         {L"", "syntax at 4: Sub without End Sub", L"Sub Open1()\n"},
+        {L"", "", Procedure(64)},
+        {L"", "syntax at 4: Procedure too large", Procedure(65)},
         {L"", "syntax at 1: A Declare must be marked PtrSafe...", L"", L"Declare Sub Beep Lib \"kernel32\" ()\n"},
     });
 }

@@ -7,6 +7,9 @@
 namespace sandbox::basic {
 namespace {
 
+// The language compiles a procedure into at most 64 KB, which its tokens' characters come close to.
+constexpr size_t kLargestProcedure = 65535;
+
 Bounds ParseFixedBounds(Tokens& tokens, Scope& scope) {
     Bounds bounds;
     do {
@@ -102,9 +105,13 @@ private:
         Procedure procedure = Heading();
         Signature(procedure);
         bodies_.emplace_back(&scope_.DeclareProcedure(std::move(procedure)), tokens_.Position());
-        while (tokens_.Take().key != L"end" || !tokens_.Accept(kind.key)) {
+        size_t size = 0;
+        for (const Token* token = &tokens_.Take(); token->key != L"end" || !tokens_.Accept(kind.key);
+             token = &tokens_.Take()) {
             if (tokens_.AtEnd()) throw SyntaxError{kind.line, kind.text + L" without End " + kind.text};
+            size += token->text.size();
         }
+        if (size > kLargestProcedure) throw SyntaxError{kind.line, L"Procedure too large"};
     }
 
     Procedure Heading() {

@@ -128,7 +128,10 @@ STDMETHODIMP Application::TakeMessages(VARIANT* messages) noexcept {
 }
 
 STDMETHODIMP Application::ExitApp() noexcept {
-    return Serve(__func__, [] { PostQuitMessage(0); });
+    return Serve(__func__, [&] {
+        session_.exit_requested = WorkClock::Now();
+        PostQuitMessage(0);
+    });
 }
 
 }  // namespace sandbox

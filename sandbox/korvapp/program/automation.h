@@ -38,6 +38,7 @@ protected:
     // The body of an operation, whose name is __func__.
     template <class Body>
     HRESULT Serve(const char* operation, Arguments arguments, Body&& body) noexcept {
+        const WorkClock::Working working(session_.work);
         return com::Boundary([&] {
             if (Admit(session_, operation, arguments)) body();
         });

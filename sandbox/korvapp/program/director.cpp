@@ -83,6 +83,10 @@ void Director::Record(const PrintEntry& entry) const {
     Append(folder_, kPrintsFile, entry);
 }
 
+void Director::Record(const WorkEntry& entry) const {
+    Append(folder_, kWorkFile, entry);
+}
+
 DocumentContent ParseDocument(const std::string& bytes) {
     const auto json = nlohmann::json::parse(bytes, nullptr, false);
     DocumentContent content = json.is_object() ? json.get<DocumentContent>() : DocumentContent{};

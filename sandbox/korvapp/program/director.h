@@ -24,6 +24,7 @@ public:
     void Record(const MacroEndEntry& entry) const;
     void Record(const SaveEntry& entry) const;
     void Record(const PrintEntry& entry) const;
+    void Record(const WorkEntry& entry) const;
 
 private:
     // The number of this call among those of all processes so far.

@@ -6,6 +6,7 @@ void ConnectionPoint::Raise(DISPID event, com::Variant argument) const {
     DISPPARAMS arguments{&argument, nullptr, argument.vt == VT_EMPTY ? 0u : 1u, 0};
     // A copy, as a sink may unadvise itself.
     for (const auto& [cookie, sink] : std::map(sinks_)) {
+        const WorkClock::Away away(session_.work);
         sink->Invoke(event, IID_NULL, LOCALE_NEUTRAL, DISPATCH_METHOD, &arguments, nullptr, nullptr, nullptr);
     }
 }

@@ -59,6 +59,10 @@ int Selection(Target dialog, int id);
 // A list view's column titles, and all its cells.
 Texts Columns(Target dialog, int id);
 std::vector<Texts> Rows(Target dialog, int id);
+// Where a user sees a list view's cell text and a column's title begin: the left edge of their first dark pixel, in
+// the list's client coordinates. -1 when the place shows nothing dark.
+int CellTextLeft(Target dialog, int id, int row, int column);
+int ColumnTitleLeft(Target dialog, int id, int column);
 
 void Click(Target dialog, int id);
 // At a point of the control's client area.

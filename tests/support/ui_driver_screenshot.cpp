@@ -12,6 +12,7 @@
 #include "platform/com/ptr.h"
 #include "platform/ui/gdi.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/ui_driver_internal.h"
 
 namespace driver {
 namespace {
@@ -49,6 +50,21 @@ void SavePng(HBITMAP bitmap, const std::wstring& path) {
 }
 
 }  // namespace
+
+int FirstInk(HWND window, const RECT& area) {
+    constexpr int kDark = 128;  // In each channel: text, and not the grid lines or the header's dividers.
+    Pump();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const HDC dc = GetDC(window);
+    const base::ScopeExit release([&] { ReleaseDC(window, dc); });
+    for (LONG x = area.left; x < area.right; ++x) {
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            const COLORREF colour = GetPixel(dc, x, y);
+            if (GetRValue(colour) < kDark && GetGValue(colour) < kDark && GetBValue(colour) < kDark) return x;
+        }
+    }
+    return -1;
+}
 
 void Screenshot(Target window, const std::string& name) {
     const wchar_t* const folder = _wgetenv(L"SCREENSHOTS");

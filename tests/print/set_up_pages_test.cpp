@@ -43,6 +43,7 @@ TEST_F(PrintPages, ANewTaskIsSavedWithTheDefaults) {
         Inspect(picture);
     }
     EXPECT_FALSE(IsEnabled(Page(kPaperPage), IDC_PAPER_SCALE));
+    EXPECT_TRUE(SpinsItsEdit(Page(kPaperPage), IDC_PAPER_SPIN, IDC_PAPER_SCALE));
     EXPECT_FALSE(IsEnabled(Page(L"Margins"), IDC_MARGINS_EDIT));
 
     EXPECT_TRUE(host.Press().Accepted());

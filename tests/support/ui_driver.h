@@ -101,5 +101,8 @@ void Screenshot(Target window, const std::string& name);
 // Visible controls that overlap, leave their dialog or cut their text off; nested dialogs are looked into.
 std::vector<std::string> LayoutFaults(Target dialog);
 void ExpectSoundLayout(Target dialog);
+// An up-down control that is joined to its buddy edit: it spins that edit, and stands inside the edit's height at
+// its right end, with no gap between them.
+bool SpinsItsEdit(Target dialog, int spin, int edit);
 
 }  // namespace driver

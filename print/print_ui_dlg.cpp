@@ -62,7 +62,7 @@ void PrintUIDlg::OnInitDialog() {
 
     if (margins_tab_.IsNeeded()) margins_tab_.Create(Handle());
     AnchorEverything();
-    size_grip_.Create(*this, IDC_PRINT_GRIP);
+    size_grip_.Create(*this, IDC_SIZE_GRIP);
     OnTabSelChange();
 }
 

@@ -63,6 +63,8 @@ std::vector<Texts> Rows(Target dialog, int id);
 // the list's client coordinates. -1 when the place shows nothing dark.
 int CellTextLeft(Target dialog, int id, int row, int column);
 int ColumnTitleLeft(Target dialog, int id, int column);
+// The colours of a control's border as a user sees them: its two outer rings of pixels, halfway along each side.
+std::vector<COLORREF> BorderColours(Target dialog, int id);
 
 void Click(Target dialog, int id);
 // At a point of the control's client area.

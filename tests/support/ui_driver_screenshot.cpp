@@ -66,6 +66,26 @@ int FirstInk(HWND window, const RECT& area) {
     return -1;
 }
 
+std::vector<COLORREF> BorderColours(Target dialog, int id) {
+    const HWND control = Find(dialog, id);
+    Pump();
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    const ui::Window window(control);
+    const LONG width = ui::Width(window.ScreenRect()), height = ui::Height(window.ScreenRect());
+    const HDC dc = GetWindowDC(control);
+    const base::ScopeExit release([&] { ReleaseDC(control, dc); });
+    std::vector<COLORREF> colours;
+    for (const LONG ring : {0, 1}) {
+        for (const POINT point : {POINT{width / 2, ring},
+                                  {width / 2, height - 1 - ring},
+                                  {ring, height / 2},
+                                  {width - 1 - ring, height / 2}}) {
+            colours.push_back(GetPixel(dc, point.x, point.y));
+        }
+    }
+    return colours;
+}
+
 void Screenshot(Target window, const std::string& name) {
     const wchar_t* const folder = _wgetenv(L"SCREENSHOTS");
     if (!folder || !*folder) return;

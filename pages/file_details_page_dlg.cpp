@@ -75,11 +75,11 @@ public:
         if (column < 0 || column >= std::ssize(columns_)) return ui::kNoImage;
         switch (columns_[column].content) {
             case Content::Name:
-                return ui::ShellFileImage(record_.path);
+                return GetExtensionImage(record_.path);
             case Content::Folder:
                 return FolderImage();
             case Content::OutputFile:
-                return record_.extra.empty() ? ui::kNoImage : ui::ShellFileImage(record_.extra);
+                return record_.extra.empty() ? ui::kNoImage : GetExtensionImage(record_.extra);
             case Content::Printer:
                 return record_.extra.empty() ? ui::kNoImage : PrinterImage();
             default:
@@ -88,6 +88,9 @@ public:
     }
 
 private:
+    // The shell's image for the type of the file, which is not looked for on the disk.
+    static int GetExtensionImage(const std::wstring& file) { return ui::ShellFileImage(file); }
+
     std::wstring GetVersionText() const {
         const long latest = record_.resolved_version;
         return std::to_wstring(record_.EffectiveVersion()) + L'/' + (latest == -1 ? L"-" : std::to_wstring(latest));

@@ -4,6 +4,7 @@
 
 #include "common/error_text.h"
 #include "common/texts.h"
+#include "pages/rich_edit_border.h"
 #include "platform/com/error.h"
 #include "resources/pages_ids.h"
 
@@ -48,4 +49,5 @@ void LocalizedDialog::OnCreated() {
     std::optional<StringFileScope> string_file;
     if (section_) string_file.emplace();
     LocaleWnd::Init(Handle(), section_, is_set_up_dialog_);
+    UseStyledRichEditBorders(Handle());
 }

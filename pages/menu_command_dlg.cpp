@@ -34,7 +34,7 @@ Proposal ProposalFor(TaskType type) {
 
 CMenuCommandDlg::CMenuCommandDlg(TaskType task_type)
     : LocalizedDialog(IDD_MENU_COMMAND, L"MenuCommandDlg"), task_type_(task_type) {
-    OnClick(IDC_MENU_DISPLAY, &CMenuCommandDlg::UpdateControls);
+    OnClick(IDC_MENU_DISPLAY, &CMenuCommandDlg::OnDisplayClicked);
 }
 
 HRESULT CMenuCommandDlg::Load(IArxTaskSetup& setup) {
@@ -65,6 +65,10 @@ void CMenuCommandDlg::DoDataExchange(ui::DataExchange& exchange) {
     if (exchange.IsSaving() && display_ && base::Trim(menu_text_).empty()) {
         exchange.Fail(IDC_MENU_TEXT, Translate(kEnterMenuCommand));
     }
+}
+
+void CMenuCommandDlg::OnDisplayClicked() {
+    UpdateControls();
 }
 
 void CMenuCommandDlg::UpdateControls() {

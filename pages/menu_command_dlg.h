@@ -21,6 +21,7 @@ public:
 
 private:
     void DoDataExchange(ui::DataExchange& exchange) override;
+    void OnDisplayClicked();
     void UpdateControls();
 
     TaskType task_type_;

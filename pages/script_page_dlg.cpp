@@ -95,6 +95,9 @@ CScriptPageDlg::CScriptPageDlg(Face face, TaskType task_type, HWND parent)
     } else {
         OnClick(IDC_SCRIPT_RESET, &CScriptPageDlg::OnReset);
         OnCommand(IDC_SCRIPT_TEXT, EN_CHANGE, &CScriptPageDlg::OnScriptChanged);
+        AfterMessage(WM_SIZE, [this] {
+            if (size_grip_.Exists()) size_grip_.MoveToCorner();
+        });
     }
 }
 
@@ -140,7 +143,10 @@ void CScriptPageDlg::OnInitDialog() {
     SetIcon(icon_.Get(), ICON_SMALL);
     SetIcon(icon_.Get(), ICON_BIG);
     // Left to the dialog, the focus would select the whole script, and the first key would wipe it.
-    if (face_ == Face::Form) SetFocus(editor_.Handle());
+    if (face_ == Face::Form) {
+        size_grip_.Create(*this, IDC_SIZE_GRIP);
+        SetFocus(editor_.Handle());
+    }
 }
 
 void CScriptPageDlg::OnOK() {

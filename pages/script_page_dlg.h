@@ -4,6 +4,7 @@
 
 #include "common/task_vars.h"
 #include "pages/localized_dialog.h"
+#include "pages/size_grip.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/rich_edit.h"
@@ -43,6 +44,7 @@ private:
     ui::ComboBox type_combo_;
     ui::RichEdit editor_;
     ui::Icon icon_;
+    SizeGrip size_grip_;
 };
 
 // The macro template in a "Script" resource; empty, after a message, when it cannot be had.

@@ -75,9 +75,7 @@ CSelectionDlg::CSelectionDlg(IArxVault& vault, std::wstring task_name, HWND pare
     OnClick(IDC_SELECTION_ADD_FOLDER, &CSelectionDlg::OnAddFolder);
     OnClick(IDC_SELECTION_REMOVE, &CSelectionDlg::OnRemove);
     OnNotify(IDC_SELECTION_LIST, LVN_ITEMCHANGED, &CSelectionDlg::OnItemChanged);
-    OnNotify(IDC_SELECTION_LIST, LVN_KEYDOWN, [this](const NMLVKEYDOWN& key) {
-        if (key.wVKey == VK_DELETE) OnRemove();
-    });
+    OnNotify(IDC_SELECTION_LIST, LVN_KEYDOWN, &CSelectionDlg::OnListKeyDown);
 }
 
 void CSelectionDlg::GetSelection(SAFEARRAY*& items) const {
@@ -145,6 +143,11 @@ void CSelectionDlg::OnRemove() {
 
 void CSelectionDlg::OnItemChanged() {
     EnableControl(IDC_SELECTION_REMOVE, list_.Selection() >= 0);
+}
+
+// Other keys are the list's own.
+void CSelectionDlg::OnListKeyDown(const NMLVKEYDOWN& key) {
+    if (key.wVKey == VK_DELETE) OnRemove();
 }
 
 void CSelectionDlg::AddPath(SelectionEntry entry) {

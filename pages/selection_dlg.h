@@ -33,6 +33,7 @@ private:
     void OnAddFolder();
     void OnRemove();
     void OnItemChanged();
+    void OnListKeyDown(const NMLVKEYDOWN& key);
     void AddPath(SelectionEntry entry);
     void RemoveItem(int row);
 

@@ -110,9 +110,11 @@ void VListCtrl::OnGetDisplayInfo(LVITEMW& cell) const {
         cell.pszText[row->GetText(cell.iSubItem).copy(cell.pszText, cell.cchTextMax - 1)] = L'\0';
     }
     if (cell.mask & LVIF_IMAGE) {
-        // To the list view, -1 would mean that it has to ask again.
+        // The list view keeps an image's room in front of a cell's text for any answer but "ask me", which for an
+        // owner-data list is "none" as well. Only the first column always has that room.
         const int image = row->GetImage(cell.iSubItem);
-        cell.iImage = image == ui::kNoImage ? I_IMAGENONE : image;
+        const int none = cell.iSubItem == 0 ? I_IMAGENONE : I_IMAGECALLBACK;
+        cell.iImage = image == ui::kNoImage ? none : image;
     }
 }
 

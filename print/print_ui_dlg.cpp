@@ -63,7 +63,7 @@ void PrintUIDlg::OnInitDialog() {
     if (!show_) return End(SaveMarginsTab() && UpdateData() ? IDOK : IDCANCEL);
 
     AnchorEverything();
-    size_grip_.Create(*this, IDC_PRINT_GRIP);
+    size_grip_.Create(*this, IDC_SIZE_GRIP);
     OnTabSelChange();
 }
 

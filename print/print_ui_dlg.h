@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/state_icons.h"
+#include "pages/size_grip.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/tab_control.h"
 #include "print/file_ref_item.h"
 #include "print/print_ui_margins_dlg.h"
-#include "print/size_grip.h"
 
 // Lets the user choose what a Print task prints and how; without `show`, takes what would be proposed. When it gives
 // true, the task instance holds the choices and the data array the files.

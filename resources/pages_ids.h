@@ -2,6 +2,7 @@
 
 #define IDC_NONE (-1)
 #define IDC_HELP_BUTTON 57671
+#define IDC_SIZE_GRIP 0xFFFF
 
 #define IDD_MENU_COMMAND 212
 #define IDC_MENU_TEXT_LABEL 415

@@ -76,6 +76,25 @@ TEST_F(OptionDialogs, EnableAControlWithTheButtonsThatItDependsOn) {
     }
 }
 
+TEST_F(OptionDialogs, MoveWithTheArrowKeysOnlyAmongTheRadiosOfAGroup) {
+    const std::tuple<ConvFormatId, int, int> cases[] = {
+        {Lumeview, IDC_LUMEVIEW_EVERY_CONF, IDC_LUMEVIEW_LAST_CONF},
+        {Acis, IDC_ACIS_SOLIDS, IDC_ACIS_CURVES},
+        {Stl, IDC_STL_BINARY, IDC_STL_ASCII},
+        {Stl, IDC_STL_COARSE, IDC_STL_FINE},
+    };
+    for (const auto& [format, first, second] : cases) {
+        Work(format, [&](HWND host) {
+            Focus(host, first);
+            for (const int next : {second, first}) {
+                Press(VK_DOWN);
+                EXPECT_TRUE(HasFocus(host, next)) << next;
+            }
+            Click(host, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(OptionDialogs, ResetAllShowsWhatWillBeSaved) {
     setup.variables = {
         {L"EnableMapFile", 1}, {L"MapFilePath", L"My.map"}, {L"Dxf_End_Point_Merging", L"2"}, {L"Dxf_Version", 6}};

@@ -30,6 +30,10 @@ TEST_F(OutputDetailsPage, GivesExamplesWithTheChosenFormatsExtension) {
     EXPECT_EQ(Text(page, IDC_OUTPUT_EXAMPLE), L"Example: " + Local(L"Part_kvpprt_Default.pdf"));
     EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_EXAMPLE), L"Example: ");
     Inspect(page, "output-details");
+    // The path fields are rich edits, the log folder a plain one.
+    for (const int path : {IDC_OUTPUT_PATH, IDC_OUTPUT_SECOND_PATH}) {
+        EXPECT_EQ(BorderColours(page, path), BorderColours(page, IDC_OUTPUT_LOG_FOLDER)) << path;
+    }
 
     Type(page, IDC_OUTPUT_SECOND_PATH, Local(L"<WorkflowState>\\<Revision>.<Version>"));
     EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_PATH), L"<VaultPath>\\<WorkflowState>\\<Revision>.<Version>");

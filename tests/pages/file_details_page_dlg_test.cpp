@@ -42,6 +42,12 @@ TEST_F(DetailsPage, ShowsOutputsBottomUpWithTheirVersions) {
 TEST_F(DetailsPage, ShowsThePrinterOfAPrintedFile) {
     EXPECT_THAT(RowsFor(2, L"__selection_list", L"<sels>" + Entry(part.path, 7, L"Plotter") + L"</sels>"),
                 ElementsAre(Texts{L"a.kvpprt", L"Long", L"Plotter", L"7/7", folder}));
+    // A text without an image stands under its column's title, with no room kept for one.
+    for (const int column : {1, 3}) {
+        EXPECT_NEAR(driver::CellTextLeft(Frame(), IDC_DETAILS_LIST, 0, column),
+                    driver::ColumnTitleLeft(Frame(), IDC_DETAILS_LIST, column), GetSystemMetrics(SM_CXSMICON) / 2)
+            << column;
+    }
     Inspect("details_printed");
 }
 

@@ -13,6 +13,18 @@ using testing::HasSubstr;
 
 class ScriptPage : public HostFixture {
 protected:
+    // The form can be resized, and shows it: the grip stands in its corner and answers as that corner.
+    static void ExpectGripInTheCorner(HWND form) {
+        ASSERT_TRUE(driver::IsVisible(form, IDC_SIZE_GRIP));
+        const ui::Window grip(driver::Find(form, IDC_SIZE_GRIP));
+        RECT corner = ui::Window(form).ClientRect();
+        MapWindowPoints(form, HWND_DESKTOP, reinterpret_cast<POINT*>(&corner), 2);
+        EXPECT_EQ(grip.ScreenRect().right, corner.right);
+        EXPECT_EQ(grip.ScreenRect().bottom, corner.bottom);
+        const POINT inside{corner.right - 2, corner.bottom - 2};
+        EXPECT_EQ(grip.Send(WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTBOTTOMRIGHT);
+    }
+
     void WorkForm(const std::function<void(HWND)>& script) {
         const driver::HostFrame frame;
         driver::WithDialog([&] { EditAdvancedScripting(setup, TaskType::Convert, frame.Handle()); }, script);
@@ -76,8 +88,10 @@ TEST_F(ScriptPage, FormResetsToTheTemplateOnlyWhenConfirmed) {
         EXPECT_TRUE(driver::Text(form, IDC_SCRIPT_TEXT) == original);
         EXPECT_FALSE(driver::IsEnabled(form, IDC_SCRIPT_RESET));
 
+        ExpectGripInTheCorner(form);
         ui::Window(form).Resize(1000, 800);
         driver::ExpectSoundLayout(form);
+        ExpectGripInTheCorner(form);
         driver::Type(form, IDC_SCRIPT_TEXT, L"cancelled");
     });
     EXPECT_TRUE(setup.Text(L"__script") == original);

@@ -99,6 +99,7 @@ TEST_F(PrintLaunch, IsLaidOutAtEverySize) {
             ResizeToSmallest(dialog, more, more / 2);
             InspectTab(dialog, L"Margins", std::string("print_launch_margins_") + size);
             InspectTab(dialog, L"Files", std::string("print_launch_files_") + size);
+            EXPECT_TRUE(SpinsItsEdit(dialog, IDC_PRINT_SPIN, IDC_PRINT_SCALE)) << size;
 
             // The version controls lie on the tab control, but only where it is blank: beside the tabs.
             const ui::TabControl tabs(Find(dialog, IDC_PRINT_TABS));

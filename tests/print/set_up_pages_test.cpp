@@ -43,6 +43,7 @@ TEST_F(PrintPages, ANewTaskIsSavedWithTheDefaults) {
         Inspect(picture);
     }
     EXPECT_FALSE(IsEnabled(Page(kPaperPage), IDC_PAPER_SCALE));
+    EXPECT_TRUE(SpinsItsEdit(Page(kPaperPage), IDC_PAPER_SPIN, IDC_PAPER_SCALE));
     EXPECT_FALSE(IsEnabled(Page(L"Margins"), IDC_MARGINS_EDIT));
 
     EXPECT_TRUE(host.Press().Accepted());
@@ -177,6 +178,9 @@ TEST_F(PrintPages, PrintersAreTypedIntoTheirCells) {
     const HWND page = Page(L"Printer");
     EXPECT_THAT(Items(page, IDC_PRINTER_PAPERS),
                 ElementsAre(L"A", L"B", L"C", L"D", L"E", L"A0", L"A1", L"A2", L"A3", L"A4", L"Default"));
+    // A printer has no image in front of it, nor the room for one.
+    EXPECT_NEAR(CellTextLeft(page, IDC_PRINTER_PAPERS, 1, 1), ColumnTitleLeft(page, IDC_PRINTER_PAPERS, 1),
+                GetSystemMetrics(SM_CXSMICON) / 2);
 
     ClickCell(page, IDC_PRINTER_PAPERS, 0, 1);
     EXPECT_EQ(Selection(page, IDC_PRINTER_PAPERS), -1);

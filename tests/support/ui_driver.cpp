@@ -254,6 +254,20 @@ std::vector<Texts> Rows(Target dialog, int id) {
     return rows;
 }
 
+int CellTextLeft(Target dialog, int id, int row, int column) {
+    const ui::ListView list(Find(dialog, id));
+    const RECT cell = list.CellRect(row, column, LVIR_BOUNDS);
+    // A first column's cell is as wide as the whole row.
+    return FirstInk(list.Handle(), {cell.left, cell.top, cell.left + list.ColumnWidth(column), cell.bottom});
+}
+
+int ColumnTitleLeft(Target dialog, int id, int column) {
+    const ui::Window header(reinterpret_cast<HWND>(ui::ListView(Find(dialog, id)).Send(LVM_GETHEADER)));
+    RECT title{};
+    header.Send(HDM_GETITEMRECT, column, &title);
+    return FirstInk(header.Handle(), title);
+}
+
 void Click(Target dialog, int id) {
     const ui::Window control = Usable(dialog, id);
     PostClick(control.Handle(), Center(control.ClientRect()));

@@ -59,6 +59,12 @@ int Selection(Target dialog, int id);
 // A list view's column titles, and all its cells.
 Texts Columns(Target dialog, int id);
 std::vector<Texts> Rows(Target dialog, int id);
+// Where a user sees a list view's cell text and a column's title begin: the left edge of their first dark pixel, in
+// the list's client coordinates. -1 when the place shows nothing dark.
+int CellTextLeft(Target dialog, int id, int row, int column);
+int ColumnTitleLeft(Target dialog, int id, int column);
+// The colours of a control's border as a user sees them: its two outer rings of pixels, halfway along each side.
+std::vector<COLORREF> BorderColours(Target dialog, int id);
 
 void Click(Target dialog, int id);
 // At a point of the control's client area.
@@ -97,5 +103,8 @@ void Screenshot(Target window, const std::string& name);
 // Visible controls that overlap, leave their dialog or cut their text off; nested dialogs are looked into.
 std::vector<std::string> LayoutFaults(Target dialog);
 void ExpectSoundLayout(Target dialog);
+// An up-down control that is joined to its buddy edit: it spins that edit, and stands inside the edit's height at
+// its right end, with no gap between them.
+bool SpinsItsEdit(Target dialog, int spin, int edit);
 
 }  // namespace driver

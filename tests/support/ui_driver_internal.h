@@ -16,6 +16,9 @@ bool IsDialog(HWND window);
 std::vector<HWND> Children(HWND parent);
 std::vector<HWND> VisibleTopLevelWindows();
 
+// The x of the first dark pixel of the window's client area inside `area`, or -1.
+int FirstInk(HWND window, const RECT& area);
+
 // From now on, the message boxes, dialogs and menus that this thread opens are dealt with.
 void WatchPopups();
 

@@ -110,4 +110,11 @@ void ExpectSoundLayout(Target dialog) {
     for (const std::string& fault : LayoutFaults(dialog)) ADD_FAILURE() << "Control " << fault;
 }
 
+bool SpinsItsEdit(Target dialog, int spin_id, int edit_id) {
+    const ui::Window spin(Find(dialog, spin_id)), edit(Find(dialog, edit_id));
+    const RECT arrows = spin.ScreenRect(), field = edit.ScreenRect();
+    return reinterpret_cast<HWND>(spin.Send(UDM_GETBUDDY)) == edit.Handle() && arrows.left <= field.right &&
+           arrows.right >= field.right && arrows.top >= field.top && arrows.bottom <= field.bottom;
+}
+
 }  // namespace driver

@@ -12,6 +12,7 @@
 #include "platform/com/ptr.h"
 #include "platform/ui/gdi.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/ui_driver_internal.h"
 
 namespace driver {
 namespace {
@@ -49,6 +50,41 @@ void SavePng(HBITMAP bitmap, const std::wstring& path) {
 }
 
 }  // namespace
+
+int FirstInk(HWND window, const RECT& area) {
+    constexpr int kDark = 128;  // In each channel: text, and not the grid lines or the header's dividers.
+    Pump();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const HDC dc = GetDC(window);
+    const base::ScopeExit release([&] { ReleaseDC(window, dc); });
+    for (LONG x = area.left; x < area.right; ++x) {
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            const COLORREF colour = GetPixel(dc, x, y);
+            if (GetRValue(colour) < kDark && GetGValue(colour) < kDark && GetBValue(colour) < kDark) return x;
+        }
+    }
+    return -1;
+}
+
+std::vector<COLORREF> BorderColours(Target dialog, int id) {
+    const HWND control = Find(dialog, id);
+    Pump();
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    const ui::Window window(control);
+    const LONG width = ui::Width(window.ScreenRect()), height = ui::Height(window.ScreenRect());
+    const HDC dc = GetWindowDC(control);
+    const base::ScopeExit release([&] { ReleaseDC(control, dc); });
+    std::vector<COLORREF> colours;
+    for (const LONG ring : {0, 1}) {
+        for (const POINT point : {POINT{width / 2, ring},
+                                  {width / 2, height - 1 - ring},
+                                  {ring, height / 2},
+                                  {width - 1 - ring, height / 2}}) {
+            colours.push_back(GetPixel(dc, point.x, point.y));
+        }
+    }
+    return colours;
+}
 
 void Screenshot(Target window, const std::string& name) {
     const wchar_t* const folder = _wgetenv(L"SCREENSHOTS");

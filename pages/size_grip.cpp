@@ -1,13 +1,11 @@
-#include "print/size_grip.h"
+#include "pages/size_grip.h"
 
-#include <uxtheme.h>
 #include <vsstyle.h>
 
+#include "pages/visual_style.h"
 #include "platform/ui/gdi.h"
 
 namespace {
-
-using Theme = base::Unique<HTHEME, CloseThemeData>;
 
 // One scheme's shadow colour is too dark for dots.
 constexpr COLORREF kDarkShadow = 0x99A8AC;

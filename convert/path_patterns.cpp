@@ -4,6 +4,7 @@
 
 #include "common/placeholders.h"
 #include "engine/date_format.h"
+#include "engine/output_pattern.h"
 #include "engine/vault_access.h"
 #include "pages/placeholder_menu.h"
 #include "platform/base/text.h"
@@ -30,10 +31,6 @@ constexpr PlaceholderItem kBuiltInPatterns[] = {
 
 std::wstring LetterOf(const std::wstring& name) {
     return base::ToUpper(name.substr(0, 1));
-}
-
-std::wstring PatternOf(const std::wstring& variable) {
-    return L'%' + variable + L'%';
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ void AddVariablePatterns(TokenEdit& editor, const std::vector<std::wstring>& nam
     const VarMenuHelper menu(names);
     const std::wstring root = Translate(kVariablesMenu) + L'\\';
     for (const std::wstring& name : names) {
-        editor.AddPattern(PatternOf(name).c_str(), true, name.c_str(), name.c_str(),
+        editor.AddPattern(VariableMarker(name).c_str(), true, name.c_str(), name.c_str(),
                           (root + menu.MenuPath(name)).c_str());
     }
 }
@@ -103,7 +100,8 @@ std::wstring BuildPathExample(const TokenEdit& editor, IArxVault& vault, const s
 std::wstring UsedVariables::Update(const std::vector<std::wstring>& names, const std::wstring& path,
                                    const std::wstring& second_path) {
     for (const std::wstring& name : names) {
-        const bool is_used = base::Contains(path, PatternOf(name)) || base::Contains(second_path, PatternOf(name));
+        const bool is_used =
+            base::Contains(path, VariableMarker(name)) || base::Contains(second_path, VariableMarker(name));
         if (is_used && std::ranges::find(used_, name) == used_.end()) used_.push_back(name);
     }
     return base::Join(used_, L",");

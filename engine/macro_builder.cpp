@@ -199,11 +199,12 @@ std::wstring MacroBuilder::BuildVarReplacerScript() const {
 
     const auto file = RequireFile(*vault_, file_.path);
     const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
+    const std::vector<std::wstring> names = UsedVariableNames(used_variables, output_patterns_);
     std::wstring script;
     for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, IsNativeFileType(file_.path))) {
         const std::wstring key = StringArgument(configuration);
         script += base::Format(L"varDictionary.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", key);
-        for (const std::wstring& name : UsedVariableNames(used_variables, output_patterns_)) {
+        for (const std::wstring& name : names) {
             const com::Variant value =
                 com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
             script += AddValueStatements(key, StringArgument(name), VariantToText(value));

@@ -40,6 +40,13 @@ constexpr OptionDialog kOptionDialogs[] = {
     {Dwg, Dxf, Make<CConvOpDWG_DXFDlg>, L"ConvOpDWG_DXFDlg"},
 };
 
+// The label up to its extensions. Without a label, that of the format list.
+std::wstring FormatName(ConvFormatId format, const std::wstring& label) {
+    const auto row = std::ranges::find(kConvFormats, format, &ConvFormat::id);
+    const std::wstring text = label.empty() && row != std::end(kConvFormats) ? Translate(row->label) : label;
+    return base::Trim(text.substr(0, text.find(L'(')));
+}
+
 const OptionDialog* FindOptionDialog(ConvFormatId format) {
     const auto found = std::ranges::find_if(
         kOptionDialogs, [&](const OptionDialog& each) { return each.format == format || each.twin_format == format; });
@@ -77,7 +84,7 @@ void CAdvancedConvOpDlg::SaveOptionsSilently() {
 }
 
 void CAdvancedConvOpDlg::OnInitDialog() {
-    SetText(base::Format(Translate(kTitle), base::Trim(label_.substr(0, label_.find(L'(')))));
+    SetText(base::Format(Translate(kTitle), FormatName(format_, label_)));
     AnchorControls({IDOK, IDCANCEL, IDC_OPTIONS_HELP}, kAnchorRight | kAnchorBottom);
     AnchorControl(IDC_OPTIONS_RESET, kAnchorLeft | kAnchorBottom);
 
@@ -97,6 +104,7 @@ void CAdvancedConvOpDlg::OnOK() {
 void CAdvancedConvOpDlg::CreateOptionsChild(HWND parent) {
     child_ = com::Require(FindOptionDialog(format_)).make(*task_, parent);
     child_->SetVault(*vault_);
+    child_->SetFormatName(FormatName(format_, label_));
 }
 
 void CAdvancedConvOpDlg::FitAroundChild() const {

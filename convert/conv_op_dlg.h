@@ -13,10 +13,12 @@
 class CConvOpDlg : public LocalizedDialog {
 public:
     void SetVault(IArxVault& vault) { vault_ = &vault; }
+    // For the messages: the format as the user knows it.
+    void SetFormatName(std::wstring name) { format_name_ = std::move(name); }
     void CreateChild(HWND parent) { Create(parent); }
 
-    // Takes the stored values, or with `reset` the defaults. An option that cannot be loaded keeps its value, and the
-    // first such failure is shown.
+    // Takes the stored values, or with `reset` the defaults. An option that cannot be read, or whose value does not
+    // convert to its type, keeps its value, and the first such failure is shown with the option's name.
     void LoadOptions(bool reset);
 
     // Saves. A failed write is thrown.
@@ -52,6 +54,7 @@ private:
 
     com::Ptr<IArxTask> task_;
     com::Ptr<IArxVault> vault_;
-    std::set<std::wstring> unread_keys_;
+    std::wstring format_name_;
+    std::set<std::wstring> unread_keys_;  // Not read, or not of use to this dialog: the task keeps what it has.
     bool validation_failed_ = false;
 };

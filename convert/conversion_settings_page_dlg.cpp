@@ -50,12 +50,12 @@ CConversionSettingsPageDlg::CConversionSettingsPageDlg(IArxVault& vault, IArxTas
                  {&part_, texts::kPart, L"PNG_PART"}) {
     OnCommand(IDC_CONVERSION_FORMAT, CBN_SELCHANGE, &CConversionSettingsPageDlg::OnFormatChanged);
     OnClick(IDC_CONVERSION_OPTIONS, &CConversionSettingsPageDlg::OnConversionOptions);
-    OnClick(IDC_CONVERSION_PATH_MENU, [this] { output_path_.ShowMenu(IDC_CONVERSION_PATH_MENU); });
-    OnNotify(IDC_CONVERSION_OUTPUT_TABS, TCN_SELCHANGE, [this] { output_tabs_.OnTabChange(); });
-    OnNotify(IDC_CONVERSION_VIEW_TABS, TCN_SELCHANGE, [this] { view_tabs_.OnTabChange(); });
-    OnNotify(IDC_CONVERSION_VIEW_TABS, TCN_SELCHANGING, &CConversionSettingsPageDlg::OnValidatePage);
+    OnClick(IDC_CONVERSION_PATH_MENU, &CConversionSettingsPageDlg::OnPathVariablesMenu);
+    OnNotify(IDC_CONVERSION_OUTPUT_TABS, TCN_SELCHANGE, &CConversionSettingsPageDlg::OnOutputTabChange);
+    OnNotify(IDC_CONVERSION_VIEW_TABS, TCN_SELCHANGE, &CConversionSettingsPageDlg::OnViewTabChange);
+    OnNotify(IDC_CONVERSION_VIEW_TABS, TCN_SELCHANGING, &CConversionSettingsPageDlg::OnViewTabChanging);
     OnMessage(kValidateMessage, &CConversionSettingsPageDlg::OnValidatePage);
-    OnMessage(kFormatIndexMessage, [this] { return format_list_.Selection(); });
+    OnMessage(kFormatIndexMessage, &CConversionSettingsPageDlg::OnGetFormatIndex);
 }
 
 void CConversionSettingsPageDlg::DoDataExchange(ui::DataExchange& exchange) {
@@ -215,9 +215,31 @@ void CConversionSettingsPageDlg::OnConversionOptions() const {
     CAdvancedConvOpDlg(*task_, Format(), format_list_.SelectedText(), *vault_, Handle()).DoModal();
 }
 
-// True when the user wants to stay on the view tab, whether or not its format is the chosen one.
-bool CConversionSettingsPageDlg::OnValidatePage() const {
+void CConversionSettingsPageDlg::OnPathVariablesMenu() {
+    output_path_.ShowMenu(IDC_CONVERSION_PATH_MENU);
+}
+
+// Each also hides the page of the tab that is left.
+void CConversionSettingsPageDlg::OnOutputTabChange() {
+    output_tabs_.OnTabChange();
+}
+
+void CConversionSettingsPageDlg::OnViewTabChange() {
+    view_tabs_.OnTabChange();
+}
+
+// True when the user wants to stay on the view tab.
+bool CConversionSettingsPageDlg::OnViewTabChanging() const {
     const bool views_missing = view_tabs_.Current() == 0 ? assembly_.ViewsMissing() : part_.ViewsMissing();
     return views_missing && ui::ShowMessage(Handle(), Translate(kNoViewsQuestion), Translate(texts::kAdministration),
                                             MB_YESNO | MB_ICONQUESTION) != IDYES;
+}
+
+// As if the view tab were left, whether or not its format is the chosen one.
+bool CConversionSettingsPageDlg::OnValidatePage() const {
+    return OnViewTabChanging();
+}
+
+int CConversionSettingsPageDlg::OnGetFormatIndex() const {
+    return format_list_.Selection();
 }

@@ -52,7 +52,12 @@ private:
 
     void OnFormatChanged();
     void OnConversionOptions() const;
+    void OnPathVariablesMenu();
+    void OnOutputTabChange();
+    void OnViewTabChange();
+    bool OnViewTabChanging() const;
     bool OnValidatePage() const;
+    int OnGetFormatIndex() const;
 
     com::Ptr<IArxVault> vault_;
     com::Ptr<IArxTask> task_;

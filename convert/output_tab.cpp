@@ -1,5 +1,7 @@
 #include "convert/output_tab.h"
 
+#include <vector>
+
 #include "common/task_vars.h"
 #include "convert/group_frame.h"
 #include "engine/output_choices.h"
@@ -52,7 +54,13 @@ void OutputTab::OnInitDialog() {
     UseTabBackground();
     AddControls(kOutputGroup, {kind_.output_box, kind_.all, kind_.active, kind_.named, kind_.name});
     AddControls(kFilesGroup, {kind_.files_box, kind_.separate, kind_.joined, kind_.allow_files, kind_.paper_space});
-    paper_space_pitch_ = GetControlRect(kind_.allow_files).top - GetControlRect(kind_.paper_space).top;
+    std::vector<int> rows{kind_.separate, kind_.joined, kind_.allow_files};
+    if (kind_.paper_space) rows.insert(rows.end() - 1, kind_.paper_space);
+    const auto top = [this](int id) { return GetControlRect(id).top; };
+    for (size_t row = 0; row < rows.size(); ++row) {
+        file_rows_.push_back({rows[row], row + 1 < rows.size() ? top(rows[row + 1]) - top(rows[row]) : 0});
+    }
+    file_rows_offset_ = top(kind_.separate) - top(kind_.files_box);
     SetItemText(kind_.name, Translate(kDefaultName));
 }
 
@@ -109,22 +117,28 @@ void OutputTab::UpdateControls() {
     EnableControl(kind_.name, IsChecked(kind_.named));
 
     const bool is_launch = mode_ == PageMode::Launch;
-    const bool applies = kind_.can_join(format_) || HasPaperSpace(kind_, format_);
-    const bool shows_files = applies && (!is_launch || CanUserChangeFileMode());
+    const bool joins = kind_.can_join(format_);
+    const bool has_paper_space = HasPaperSpace(kind_, format_);
+    const bool shows_files = (joins || has_paper_space) && (!is_launch || CanUserChangeFileMode());
     ShowGroup(kFilesGroup, shows_files);
     EnableGroup(kFilesGroup, !IsChecked(kind_.active));
+    // DXF and DWG always make one file per sheet, so there is nothing to choose.
+    ShowControls({kind_.separate, kind_.joined}, shows_files && joins);
+    if (kind_.paper_space) ShowControl(kind_.paper_space, shows_files && has_paper_space);
     if (is_launch) ShowControl(kind_.allow_files, false);
-    if (kind_.paper_space) UpdatePaperSpace(shows_files);
-
-    const int last_choice = HasPaperSpace(kind_, format_) ? kind_.paper_space : kind_.joined;
-    FitGroupFrame(*this, kind_.files_box, is_launch ? last_choice : kind_.allow_files);
+    CloseUpFileRows();
     Invalidate();
 }
 
-// Where the paper-space check is not shown, the allow check below it takes its place.
-void OutputTab::UpdatePaperSpace(bool shows_files) {
-    const bool applies = HasPaperSpace(kind_, format_);
-    ShowControl(kind_.paper_space, shows_files && applies);
-    const RECT place = GetControlRect(kind_.paper_space);
-    Item(kind_.allow_files).MoveTo(place.left, place.top + (applies ? paper_space_pitch_ : 0));
+// The rows of the files group that are shown follow one another as the template spaces them.
+void OutputTab::CloseUpFileRows() const {
+    int top = GetControlRect(kind_.files_box).top + file_rows_offset_;
+    int last_shown = 0;
+    for (const auto& [id, pitch] : file_rows_) {
+        if (!Item(id).IsShown()) continue;
+        Item(id).MoveTo(GetControlRect(id).left, top);
+        top += pitch;
+        last_shown = id;
+    }
+    if (last_shown) FitGroupFrame(*this, kind_.files_box, last_shown);
 }

@@ -1,6 +1,8 @@
 // The Configurations and Sheets tabs: which of them are output, and whether into one file or several.
 #pragma once
 
+#include <vector>
+
 #include "common/api/arx.h"
 #include "convert/page_contents.h"
 #include "pages/localized_dialog.h"
@@ -25,12 +27,17 @@ private:
     void OnInitDialog() override;
     void HideLockedSettings();
     void UpdateControls();
-    void UpdatePaperSpace(bool shows_files);
+    void CloseUpFileRows() const;
 
     const OutputTabKind& kind_;
     PageMode mode_;
     ConvFormatId format_ = ConvFormatId::Prompt;
-    int paper_space_pitch_ = 0;
+    struct FileRow {
+        int id;
+        int pitch;  // From its top to that of the next row in the template.
+    };
+    std::vector<FileRow> file_rows_;
+    int file_rows_offset_ = 0;  // From the top of the files group's frame.
 };
 
 class CConfsTemplateDlg : public OutputTab {

@@ -4,6 +4,7 @@
 
 #include "common/placeholders.h"
 #include "engine/date_format.h"
+#include "engine/output_pattern.h"
 #include "engine/vault_access.h"
 #include "pages/placeholder_menu.h"
 #include "platform/base/text.h"
@@ -32,25 +33,26 @@ std::wstring LetterOf(const std::wstring& name) {
     return base::ToUpper(name.substr(0, 1));
 }
 
-std::wstring PatternOf(const std::wstring& variable) {
-    return L'%' + variable + L'%';
-}
-
 }  // namespace
 
-VarMenuHelper::VarMenuHelper(const std::vector<std::wstring>& names) {
-    for (auto first = names.begin(); first != names.end();) {
-        const std::wstring letter = LetterOf(*first);
-        const auto end = std::find_if(first, names.end(), [&](const auto& name) { return LetterOf(name) != letter; });
-        if (end - first > 1)
-            labels_[letter] = first->substr(0, kLabelLetters) + L" - " + end[-1].substr(0, kLabelLetters);
-        first = end;
+VarMenuHelper::VarMenuHelper(const std::vector<std::wstring>& names) : names_(names) {
+    std::vector<SubMenu> runs;
+    for (const std::wstring& name : names) {
+        if (runs.empty() || runs.back().letter != LetterOf(name)) runs.push_back({LetterOf(name), 0, name});
+        ++runs.back().count;
+        runs.back().last = name;
+    }
+    // A later run of the same letter takes the sub-menu over from an earlier one.
+    for (const SubMenu& run : runs) {
+        if (run.count > 1)
+            labels_[run.letter] = run.first.substr(0, kLabelLetters) + L" - " + run.last.substr(0, kLabelLetters);
     }
 }
 
-std::wstring VarMenuHelper::MenuPath(const std::wstring& name) const {
+VarMenuHelper::Entry VarMenuHelper::GetNext(size_t& position) const {
+    const std::wstring& name = names_.at(position++);
     const auto label = labels_.find(LetterOf(name));
-    return label == labels_.end() ? name : label->second + L'\\' + name;
+    return {name, label == labels_.end() ? name : label->second + L'\\' + name};
 }
 
 std::vector<std::wstring> CardVariableNames(IArxVault& vault) {
@@ -72,9 +74,9 @@ void AddBuiltInPathPatterns(TokenEdit& editor) {
 void AddVariablePatterns(TokenEdit& editor, const std::vector<std::wstring>& names) {
     const VarMenuHelper menu(names);
     const std::wstring root = Translate(kVariablesMenu) + L'\\';
-    for (const std::wstring& name : names) {
-        editor.AddPattern(PatternOf(name).c_str(), true, name.c_str(), name.c_str(),
-                          (root + menu.MenuPath(name)).c_str());
+    for (size_t position = 0; position < names.size();) {
+        const auto [name, menu_path] = menu.GetNext(position);
+        editor.AddPattern(VariableMarker(name).c_str(), true, name.c_str(), name.c_str(), (root + menu_path).c_str());
     }
 }
 
@@ -103,7 +105,8 @@ std::wstring BuildPathExample(const TokenEdit& editor, IArxVault& vault, const s
 std::wstring UsedVariables::Update(const std::vector<std::wstring>& names, const std::wstring& path,
                                    const std::wstring& second_path) {
     for (const std::wstring& name : names) {
-        const bool is_used = base::Contains(path, PatternOf(name)) || base::Contains(second_path, PatternOf(name));
+        const bool is_used =
+            base::Contains(path, VariableMarker(name)) || base::Contains(second_path, VariableMarker(name));
         if (is_used && std::ranges::find(used_, name) == used_.end()) used_.push_back(name);
     }
     return base::Join(used_, L",");

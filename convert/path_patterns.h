@@ -12,12 +12,27 @@
 // Groups variable names that follow one another and begin with the same letter into sub-menus.
 class VarMenuHelper {
 public:
+    // The names must outlive the helper.
     explicit VarMenuHelper(const std::vector<std::wstring>& names);
 
-    // The name, behind its sub-menu's label and a backslash if it has one.
-    std::wstring MenuPath(const std::wstring& name) const;
+    struct Entry {
+        std::wstring name;
+        std::wstring menu_path;  // The name, behind its sub-menu's label and a backslash if it has one.
+    };
+
+    // The entry of the name at the position, which moves on to the next name. Throws past the last.
+    Entry GetNext(size_t& position) const;
 
 private:
+    // A run of names that begin with the same letter.
+    struct SubMenu {
+        std::wstring letter;  // A capital.
+        int count = 0;
+        std::wstring first;
+        std::wstring last;
+    };
+
+    const std::vector<std::wstring>& names_;
     std::map<std::wstring, std::wstring> labels_;  // By capital letter.
 };
 

@@ -75,7 +75,7 @@ CPartTemplateDlg::CPartTemplateDlg(IArxVault& vault, PageMode mode) : ViewTab(kP
 
 ViewTab::ViewTab(const ViewTabKind& kind, IArxVault& vault, PageMode mode)
     : LocalizedDialog(kind.dialog, kSection), kind_(kind), vault_(vault), mode_(mode) {
-    OnClick(kind.path_menu, [this] { OfferVaultPathPattern(Item(kind_.path_menu), theme_path_); });
+    OnClick(kind.path_menu, &ViewTab::OnThemePathMenu);
     OnClick(kind.primary_views, &ViewTab::OnPrimaryViews);
     OnClick(kind.first_view + VIEW_TOP, kind.first_view + VIEW_BACK, &ViewTab::OnViewButton);
 }
@@ -141,6 +141,10 @@ void ViewTab::HideLockedSettings() {
     if (IsChecked(kind_.allow_theme)) return;
     ShowGroup(kThemeGroup, false);
     MoveGroup(kViewsGroup, 0, GetControlRect(kind_.theme_box).top - GetControlRect(kind_.views_box).top);
+}
+
+void ViewTab::OnThemePathMenu() const {
+    OfferVaultPathPattern(Item(kind_.path_menu), theme_path_);
 }
 
 void ViewTab::OnPrimaryViews() {

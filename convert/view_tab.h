@@ -30,6 +30,7 @@ private:
     void OnTokenEditChanged(TokenEdit& editor) override;
 
     void HideLockedSettings();
+    void OnThemePathMenu() const;
     void OnPrimaryViews();
     void OnViewButton(int id);
     void ShowViewImages();

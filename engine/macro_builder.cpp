@@ -1,5 +1,6 @@
 #include "engine/macro_builder.h"
 
+#include <algorithm>
 #include <map>
 
 #include "common/placeholders.h"
@@ -32,8 +33,7 @@ com::Variant CardVariableKey(const std::wstring& name) {
     return name.starts_with(L'#') ? com::Variant(base::LeadingInt(name.substr(1))) : com::Variant(name);
 }
 
-bool UsesRevisionOrState(IArxTaskInstance& instance, const wchar_t* path_variable) {
-    const std::wstring pattern = GetTaskText(&instance, path_variable).value_or(L"");
+bool UsesRevisionOrState(const std::wstring& pattern) {
     return base::Contains(pattern, placeholders::kRevision) || base::Contains(pattern, placeholders::kWorkflowState);
 }
 
@@ -71,8 +71,10 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
     root_ = base::WithoutTrailingBackslash(com::Get(vault, &IArxVault::GetRootPath));
     instance_id_ = com::Get(instance, &IArxTaskInstance::GetInstanceId);
     today_ = TodayText(com::Get(vault, &IArxVault::GetVaultName));
-    wants_revision_and_state_ =
-        UsesRevisionOrState(instance, vars::kOutputPath) || UsesRevisionOrState(instance, vars::kOutputPath2);
+    for (const wchar_t* path_variable : {vars::kOutputPath, vars::kOutputPath2}) {
+        output_patterns_.push_back(GetTaskText(&instance, path_variable).value_or(L""));
+    }
+    wants_revision_and_state_ = std::ranges::any_of(output_patterns_, UsesRevisionOrState);
 
     script_ = {{script}};
     ReplaceVariables(L'{', L'}', [&](const std::wstring& name) {
@@ -183,11 +185,12 @@ std::wstring MacroBuilder::BuildVarReplacerScript(VbaWriter& macro) const {
 
     const auto file = RequireFile(*vault_, file_.path);
     const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
+    const std::vector<std::wstring> names = UsedVariableNames(used_variables, output_patterns_);
     std::wstring script;
     for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, IsNativeFileType(file_.path))) {
         const std::wstring key = macro.Expression(configuration);
         script += base::Format(L"varDictionary.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", key);
-        for (const std::wstring& name : base::Split(used_variables, L",")) {
+        for (const std::wstring& name : names) {
             const com::Variant value =
                 com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
             script += base::Format(L"varDictionary(%s).Add %s, %s \n\r", key, macro.Expression(name),

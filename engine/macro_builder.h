@@ -66,6 +66,7 @@ private:
     std::wstring root_;
     std::wstring instance_id_;
     std::wstring today_;
+    std::vector<std::wstring> output_patterns_;  // As the task stores them.
     bool wants_revision_and_state_ = false;
     Pieces script_;
     File file_;

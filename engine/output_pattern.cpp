@@ -1,5 +1,6 @@
 #include "engine/output_pattern.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/placeholders.h"
@@ -31,4 +32,33 @@ void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, con
     base::ReplaceAll(pattern, placeholder, is_free_text ? AsRelativePath(value) : value);
     // After an empty value, a separator at the start would name a share.
     if (is_relative) pattern = base::TrimLeft(pattern, kSeparators);
+}
+
+std::wstring VariableMarker(std::wstring_view name) {
+    return L'%' + std::wstring(name) + L'%';
+}
+
+std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::vector<std::wstring>& paths) {
+    std::vector<std::wstring_view> pieces;
+    for (size_t start = 0, end = 0; end != list.npos; start = end + 1) {
+        end = list.find(L',', start);
+        pieces.push_back(list.substr(start, end - start));
+    }
+    std::vector<std::wstring> names;
+    const auto add = [&names](const std::wstring& name) {
+        if (!name.empty() && std::ranges::find(names, name) == names.end()) names.push_back(name);
+    };
+    const auto is_marked = [&paths](const std::wstring& name) {
+        return std::ranges::any_of(
+            paths, [&](const std::wstring& path) { return base::Contains(path, VariableMarker(name)); });
+    };
+    for (size_t first = 0; first < pieces.size(); ++first) {
+        std::wstring name(pieces[first]);
+        add(name);
+        for (size_t next = first + 1; next < pieces.size(); ++next) {
+            name.append(L",").append(pieces[next]);
+            if (is_marked(name)) add(name);
+        }
+    }
+    return names;
 }

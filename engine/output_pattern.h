@@ -2,8 +2,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Replaces a placeholder in an output path of the task. A configuration, a revision or a workflow state may make
 // sub-folders there, but cannot lead out of the folder that the pattern names. The macro could not see to that: to it,
 // they look like the rest of the pattern.
 void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value);
+
+// How an output path names a card variable: between two percent signs.
+std::wstring VariableMarker(std::wstring_view name);
+
+// The card variables of a task's UsedVariables, whose names it joins with commas. A name may hold commas of its own:
+// pieces that follow one another form one more name where one of the output paths holds that name's marker. Each name
+// comes once; empty pieces are none.
+std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::vector<std::wstring>& paths);

@@ -514,19 +514,29 @@ End Function
 
 Private Function ReplaceVarTags(ByVal fileName As String, ByVal configuration As String) As String
     Dim values As Object
-    Dim variable As Variant
+    Dim pieces As Variant
+    Dim first As Long
+    Dim last As Long
+    Dim variable As String
     Dim tag As String
 
     Set values = CardValues(configuration)
-    For Each variable In Split("[UsedVariables]", ",")
-        ' The name has gone through the same changes as the rest of the path.
-        tag = "%" & Replace(WithoutForbidden(variable), "/", "\") & "%"
-        If values.Exists(variable) Then
-            fileName = Replace(fileName, tag, AsPathText(values(variable)))
-        ElseIf variable <> "" And InStr(fileName, tag) > 0 Then
-            Err.Raise vbObjectError + 1, , "The vault gave no value for the variable " & variable & "."
-        End If
-    Next variable
+    ' A name may hold commas of its own, so pieces that follow one another are a name too.
+    pieces = Split("[UsedVariables]", ",")
+    For first = 0 To UBound(pieces)
+        variable = pieces(first)
+        For last = first To UBound(pieces)
+            If last > first Then variable = variable & "," & pieces(last)
+            ' The name has gone through the same changes as the rest of the path.
+            tag = "%" & Replace(WithoutForbidden(variable), "/", "\") & "%"
+            If variable <> "" And InStr(fileName, tag) > 0 Then
+                If Not values.Exists(variable) Then
+                    Err.Raise vbObjectError + 1, , "The vault gave no value for the variable " & variable & "."
+                End If
+                fileName = Replace(fileName, tag, AsPathText(values(variable)))
+            End If
+        Next last
+    Next first
     ReplaceVarTags = Tidied(fileName)
 End Function
 

@@ -20,6 +20,13 @@ inline void Inspect(driver::Target window, const std::string& name) {
     driver::Screenshot(window, "convert-" + name);
 }
 
+// Where the Sheets tab shows no multi-sheet radios, the rows below them move up.
+inline void ExpectInPlaceOfTheRadios(driver::Target page, int id) {
+    const auto top = [page](int each) { return ui::Window(driver::Find(page, each)).Rect().top; };
+    EXPECT_FALSE(driver::IsVisible(page, IDC_SHEETS_SEPARATE));
+    EXPECT_EQ(top(id), top(IDC_SHEETS_SEPARATE));
+}
+
 // A frame that shows a Conversion Settings page.
 class ConvertFixture : public VaultFixture {
 protected:

@@ -37,6 +37,7 @@ protected:
                                                             {IDC_CONFS_JOINED, L"conf-files"},
                                                             {IDC_SHEETS_ALL, L"sheets"},
                                                             {IDC_SHEETS_JOINED, L"sheet-files"},
+                                                            {IDC_SHEETS_PAPER_SPACE, L"paper-space"},
                                                             {IDC_ASM_PATH, L"asm-theme"},
                                                             {IDC_ASM_3D_VIEWS, L"asm-views"},
                                                             {IDC_PART_PATH, L"part-theme"},
@@ -77,7 +78,7 @@ TEST_F(LaunchPage, ShowsWhatTheSetUpLeftOpenForTheSelection) {
         {"confs", kLumeview, {{L"OutputConfs", 3}}, kModels, true, L"[Configurations] confs"},
         {"conf-files", kLumeview, {{L"FileConfs", 5}}, kModels, false, L"[Configurations] conf-files"},
         {"conf-files-of-pdf", kPdf, {{L"FileConfs", 5}}, kModels, false, L""},
-        {"sheets", kDxf, {{L"OutputSheets", 3}, {L"FileSheets", 5}}, kModels, true, L"[Sheets] sheets sheet-files"},
+        {"sheets", kDxf, {{L"OutputSheets", 3}, {L"FileSheets", 5}}, kModels, true, L"[Sheets] sheets paper-space"},
         {"sheet-files", kPdf, {{L"FileSheets", 5}}, kOtherFileSelected, false, L"[Sheets] sheet-files"},
         {"sheet-files-of-dxf", kDxf, {{L"FileSheets", 5}}, kOtherFileSelected, false, L""},
         {"both-outputs",
@@ -103,6 +104,7 @@ TEST_F(LaunchPage, ShowsWhatTheSetUpLeftOpenForTheSelection) {
         EXPECT_EQ(settings->IsPromptNeeded(), each.prompts);
         EXPECT_EQ(Shown(), each.shown);
         ExpectNoAllowCheck();
+        if (IsVisible(page, IDC_SHEETS_PAPER_SPACE)) ExpectInPlaceOfTheRadios(page, IDC_SHEETS_PAPER_SPACE);
         if (*each.shown) Inspect(page, std::string("launch-") + each.name);
 
         // What is hidden is saved as it was stored.

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "convert/advanced_conv_op_dlg.h"
 #include "resources/convert_options_ids.h"
 #include "tests/convert/convert_fixture.h"
@@ -141,19 +143,20 @@ TEST_F(OptionDialogs, KeepOddValuesAndGiveThemTheirType) {
     ExpectStored(setup, saved);
 }
 
-TEST_F(OptionDialogs, ReportUnreadableOptionsOnceAndLoseNoOther) {
+TEST_F(OptionDialogs, NameTheFirstUnusableOptionAndKeepItWhenSavedUnseen) {
     const sandbox::Values stored{{L"IgesComponentsIntoOneFile", L"perhaps"},
                                  {L"IgesCurveRepresentation", L"none"},
                                  {L"IgesRepresentation", 3},
                                  {L"IgesSystem", 9}};
+    const auto named = testing::StartsWith(L"The option IgesComponentsIntoOneFile of IGES could not be loaded: ");
     setup.variables = stored;
-    Answer(IDOK, [&] { Confirm(Iges); });
+    EXPECT_THAT(Answer(IDOK, [&] { Confirm(Iges); }).text, named);
     ExpectStored(setup, {{L"IgesCurveRepresentation", 0}, {L"IgesRepresentation", 3}, {L"IgesSystem", 9}});
 
     setup.variables = stored;
     vault.calls.Fail({.at = "IArxTaskSetup::ReadValue", .subject = L"IgesRepresentation"});
-    Answer(IDOK, [&] { SaveSilently(Iges); });
-    ExpectStored(setup, {{L"IgesCurveRepresentation", 0}, {L"IgesRepresentation", 3}, {L"IgesSystem", 9}});
+    EXPECT_THAT(Answer(IDOK, [&] { SaveSilently(Iges); }).text, named);
+    ExpectStored(setup, stored);
 }
 
 TEST_F(OptionDialogs, StayOpenAfterAFailedWrite) {

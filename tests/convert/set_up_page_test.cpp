@@ -31,7 +31,7 @@ TEST_F(SetUpPage, ShowsTheTabsAndGroupsThatGoWithTheFormat) {
         bool options, configuration_files, sheet_files, paper_space;
     } cases[] = {
         {L"<Prompt the user>", "prompt", 0, false, true, true, false},
-        {kDxf, "dxf", 8, true, false, true, true},
+        {kDxf, "dxf", 8, true, false, false, true},
         {kPdf, "pdf", 5, true, false, true, false},
         {kLumeview, "lumeview", 10, true, true, true, false},
         {L"JPEG (*.jpg)", "jpeg", 14, false, false, false, false},
@@ -47,6 +47,7 @@ TEST_F(SetUpPage, ShowsTheTabsAndGroupsThatGoWithTheFormat) {
         Choose(page, IDC_CONVERSION_OUTPUT_TABS, L"Sheets");
         EXPECT_EQ(IsVisible(page, IDC_SHEETS_JOINED), each.sheet_files);
         EXPECT_EQ(IsVisible(page, IDC_SHEETS_PAPER_SPACE), each.paper_space);
+        if (each.paper_space) ExpectInPlaceOfTheRadios(page, IDC_SHEETS_PAPER_SPACE);
         Inspect(page, std::string("sheets-") + each.name);
     }
 

@@ -15,8 +15,9 @@ namespace {
 using namespace driver;
 
 constexpr char kScenario[] = R"({
-    "vault": {"variables": ["Description", "Origin", "Project"],
-              "files": [{"path": "P.kvpprt", "revision": "B", "card": {"Default": {"Project": "P-17"}}},
+    "vault": {"variables": ["Description", "Origin", "Part", "Part,No", "Project"],
+              "files": [{"path": "P.kvpprt", "revision": "B",
+                         "card": {"Default": {"Project": "P-17", "Part": "Lid", "Part,No": "7"}}},
                         {"path": "D.kvpdrw"}]},
     "task": {"name": "Export", "type": "convert"}})";
 
@@ -336,6 +337,18 @@ TEST_F(ConvertTask, FillsTheCardOfTheFileThatTheUserAskedForAtLaunch) {
                      {{L"Description", L"Made by;conversion"}, {L"Origin", L"P-17"}, {L"Project", L"B"}});
     EXPECT_EQ(play.application.Journal().saves.at(0).preferences.at(L"kvStepProtocol"), L"214");
     ExpectStored(play.setup, {{L"FileFormat", L"<Prompt the user>"}, {L"StepVersion", 203}});
+}
+
+TEST_F(ConvertTask, FillsInAVariableWhoseNameHoldsAComma) {
+    OpenSetup();
+    Choose(TurnTo(kSettings), IDC_CONVERSION_FORMAT, L"STEP (*.step)");
+    Type(TurnTo(L"Output File Details"), IDC_OUTPUT_PATH, L"<VaultPath>\\%Part,No%\\%Part% <Filename>");
+    Confirm();
+    ExpectStored(play.setup, {{L"UsedVariables", L"Part,Part,No"}});
+
+    LaunchAndRun(L"P.kvpprt");
+    ASSERT_EQ(play.application.Journal().saves.at(0).path, play.vault.LocalPath(L"7\\Lid P.step"));
+    EXPECT_FALSE(play.vault.FileAt(L"7\\Lid P.step").checked_out);
 }
 
 class ConvertTaskOptions : public ConvertTask, public testing::WithParamInterface<FormatOptions> {

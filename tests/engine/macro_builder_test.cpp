@@ -2,6 +2,7 @@
 
 #include "common/task_var_names.h"
 #include "engine/date_format.h"
+#include "engine/output_pattern.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "tests/support/vault_fixture.h"
@@ -80,6 +81,22 @@ TEST_F(Macro, FillsTheDictionaryOnlyWhereTheScriptAsks) {
               L"varDictionary(\"1\"\"\").Add \"Title\", \"a\"+vbLf+\"\"\"b\"\" <Path>\" \n\r"
               L"varDictionary(\"1\"\"\").Add \"Count\", \"\" \n\r"
               L"x = \"<VarReplacerScript> <VarReplacerScript>\"");
+}
+
+TEST(UsedVariables, ReadAsBeforeAndFindTheNamesThatHoldCommas) {
+    const struct {
+        const wchar_t* list;
+        std::vector<std::wstring> paths;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {L"", {L"%%"}, {}},
+        {L"Title,,Count", {L"%Title%", L""}, {L"Title", L"Count"}},
+        {L"A,B", {L"%A%%B%", L"%B,A%"}, {L"A", L"B"}},
+        {L"Part,Part,No", {L"%Part,No%\\%Part%", L""}, {L"Part", L"Part,No", L"No"}},
+        {L"Part,No,Size", {L"", L"%Part,No,Size%"}, {L"Part", L"Part,No,Size", L"No", L"Size"}},
+        {L"Note,,B", {L"%Note,%", L"%,B%"}, {L"Note", L"Note,", L",B", L"B"}},
+    };
+    for (const auto& [list, paths, names] : cases) EXPECT_EQ(UsedVariableNames(list, paths), names) << list;
 }
 
 TEST_F(Macro, NoFailingCallLeavesAValueOutUnnoticed) {

@@ -87,6 +87,7 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
     instance_ = &instance;
     root_ = base::WithoutTrailingBackslash(com::Get(vault, &IArxVault::GetRootPath));
     instance_id_ = com::Get(instance, &IArxTaskInstance::GetInstanceId);
+    log_path_ = ReadLogPath();
     today_ = TodayText(com::Get(vault, &IArxVault::GetVaultName));
     wants_revision_and_state_ =
         UsesRevisionOrState(instance, vars::kOutputPath) || UsesRevisionOrState(instance, vars::kOutputPath2);
@@ -96,7 +97,10 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
         return com::Get(instance, &IArxTaskInstance::GetCardValue, CardVariableKey(name));
     });
     ReplaceVariables(L'[', L']', [&](const std::wstring& name) {
-        return com::Get(instance, &IArxTask::ReadValue, com::Bstr(name));
+        com::Variant value = com::Get(instance, &IArxTask::ReadValue, com::Bstr(name));
+        // The macro's lines go into the log that the run checks in.
+        if (base::EqualsNoCase(name, vars::kErrorLogPath)) value = com::Variant(LogFolderOf(VariantToText(value)));
+        return value;
     });
 }
 

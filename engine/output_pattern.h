@@ -7,3 +7,7 @@
 // sub-folders there, but cannot lead out of the folder that the pattern names. The macro could not see to that: to it,
 // they look like the rest of the pattern.
 void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value);
+
+// A text as steps of a path below some folder: characters that a path cannot hold are left out, and so are steps of
+// nothing but points and blanks, which could lead up and out of it.
+std::wstring AsRelativePath(std::wstring text);

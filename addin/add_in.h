@@ -52,15 +52,17 @@ private:
     HRESULT OnTaskDetails(IArxVault& vault, ArxCmd& command);
     void HandOverPage(ArxCmd& command, const TitledPage& page);
 
-    // The run. BeginRun gives the task's script. RunMacros returns the failures that end a run without its lists, and
-    // throws the others.
+    // The run. BeginRun gives the task's script. RunMacros returns the failures that stop the run before its last
+    // file, and throws the others; both roads end in EndRun.
     HRESULT OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* items);
     HRESULT RunTask(TaskRun& run);
-    std::wstring BeginRun(const TaskRun& run);
+    std::wstring BeginRun(TaskRun& run);
     HRESULT RunMacros(TaskRun& run);
     HRESULT GiveUp(TaskRun& run, const FormatObstacle& obstacle);
-    HRESULT EndRun(TaskRun& run);
-    HRESULT CloseApplication(TaskRun& run) noexcept;
+    HRESULT EndRun(TaskRun& run, HRESULT failure);
+    HRESULT CloseApplication(TaskRun& run, HRESULT failure) noexcept;
+    void OpenLog(TaskRun& run);
+    void LogFailure(TaskRun& run, HRESULT failure, const std::wstring& text) noexcept;
     void WaitWhileSuspended(const TaskRun& run) const;
     HRESULT ReportRunResult(const TaskRun& run, HRESULT result);
 

@@ -2,28 +2,39 @@
 #include "addin/add_in.h"
 #include "addin/format_check.h"
 #include "addin/task_run.h"
+#include "common/error_text.h"
 #include "platform/base/scope_exit.h"
 
 namespace {
 
 constexpr TextId kAddingFiles{164, L"Adding files to vault..."};
+constexpr TextId kNoFileSelected{143, L"No file selected."};
+
+// Entries of the error log, for failures that have no text of their own.
+constexpr wchar_t kOutputListNotWritten[] = L"Writing the list of output files.";
+constexpr wchar_t kSelectionListNotWritten[] = L"Writing the list of selected files.";
+constexpr wchar_t kProgressNotReported[] = L"Reporting the task's progress.";
+constexpr wchar_t kEventsMissed[] = L"Following the application's saves.";
 
 }  // namespace
 
 HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* items) {
     const auto instance = com::As<IArxTaskInstance>(command.object);
-    GetTaskType(*instance);
 
     // However early this run fails, nothing of the one before may be logged to or reported.
     files_ = {};
     macro_builder_ = {};
 
     TaskRun run{vault, *instance, command, items};
-    const HRESULT result = com::Attempt([&] {
-        const base::ScopeExit restore_startup([&] { driver_.ToggleAddInStartup(true); });
-        driver_.ToggleAddInStartup(false);
-        return RunTask(run);
-    });
+    // A task of no known type is not run, but it still ends.
+    HRESULT result = com::Attempt([&] { GetTaskType(*instance); });
+    if (SUCCEEDED(result)) {
+        result = com::Attempt([&] {
+            const base::ScopeExit restore_startup([&] { driver_.ToggleAddInStartup(true); });
+            driver_.ToggleAddInStartup(false);
+            return RunTask(run);
+        });
+    }
     if (result == kRunCancelled) command.cancel = VARIANT_TRUE;
     return com::FirstFailure({result, com::Attempt([&] { return ReportRunResult(run, result); })});
 }
@@ -31,35 +42,34 @@ HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* it
 HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     const std::wstring script = BeginRun(run);
 
-    HRESULT early_end = S_OK;
+    HRESULT stopped = S_OK;
     const HRESULT raised = com::Attempt([&] {
         macro_builder_.Prepare(run.vault, run.instance, script);
         WaitWhileSuspended(run);
         files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
         run.has_all_sources = true;
-        early_end = run.sources.empty() ? kRunCancelled : RunMacros(run);
+        if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
+        stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
     });
+    if (stopped == kRunCancelled) return stopped;
 
-    if (early_end == kRunCancelled) return early_end;
-    if (FAILED(early_end)) {
-        // What was written so far is kept: the files that it replaces may be gone from the vault already.
-        CloseApplication(run);
-        static_cast<void>(files_.AddOutputsToVault(run.vault, run.instance, macro_builder_));
-        files_.AddAndCheckInFile(run.log_path);
-        return early_end;
-    }
-
+    // What was written so far is kept, also on the roads that stop early: the files that it replaces may be gone from
+    // the vault already.
     if (raised == kRunCancelled) run.command.cancel = VARIANT_TRUE;
-    const HRESULT result = com::FirstFailure({raised, EndRun(run)});
+    const HRESULT failure = FAILED(raised) ? raised : stopped;
+    const HRESULT result = com::FirstFailure({failure, EndRun(run, failure)});
     return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;
 }
 
-std::wstring CKVTaskAddIn::BeginRun(const TaskRun& run) {
+std::wstring CKVTaskAddIn::BeginRun(TaskRun& run) {
     const bool replace_outputs = GetTaskBool(&run.instance, vars::kReplaceOutput).value_or(false);
     com::Check(files_.Init(com::As<IArxVaultEx>(&run.vault).Get(), task_type_, replace_outputs));
 
     const auto script = GetTaskText(&run.instance, vars::kScript);
-    if (!script) com::Throw(E_UNEXPECTED);
+    if (!script) {
+        run.failure_text = Translate(kNoFileSelected);
+        com::Throw(E_UNEXPECTED);
+    }
 
     const int year = GetTaskInt(&run.instance, vars::kKorvaneVersion).value_or(Installation::kAnyYear);
     driver_.BeginTask(files_, task_type_, &run.instance, year);
@@ -67,8 +77,7 @@ std::wstring CKVTaskAddIn::BeginRun(const TaskRun& run) {
 }
 
 HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
-    run.log_path = macro_builder_.GetLogPath();
-    files_.LockExistingVaultFile(run.log_path);
+    OpenLog(run);
 
     HRESULT started = driver_.Start();
     if (FAILED(started)) started = driver_.Restart(started);
@@ -102,13 +111,13 @@ HRESULT CKVTaskAddIn::GiveUp(TaskRun& run, const FormatObstacle& obstacle) {
     run.failure_text = obstacle.status_text;
     com::Attempt([&] {
         if (!obstacle.status_text.empty()) run.SetStatus(TaskFailed, obstacle.code, obstacle.status_text);
-        if (!obstacle.log_entry.empty()) macro_builder_.AppendLog(obstacle.log_entry);
+        if (!obstacle.log_entry.empty()) run.is_failure_logged = macro_builder_.AppendLog(obstacle.log_entry);
     });
     return obstacle.code;
 }
 
-// Each step is taken whatever became of those before it.
-HRESULT CKVTaskAddIn::EndRun(TaskRun& run) {
+// Each step is taken whatever became of those before it. The log comes last, so that it tells of them all.
+HRESULT CKVTaskAddIn::EndRun(TaskRun& run, HRESULT failure) {
     const bool is_convert = task_type_ == TaskType::Convert;
     const bool is_print = task_type_ == TaskType::Print;
     const auto write_list = [&](const SourceRecords* selection) {
@@ -118,25 +127,48 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run) {
         return com::Attempt([&] { return run.instance.SetProgress(step, com::Bstr(text)); });
     };
 
-    const HRESULT closed = CloseApplication(run);
+    const HRESULT closed = CloseApplication(run, failure);
     if (run.steps > 1 && !is_print) set_progress(run.steps - 1, Translate(kAddingFiles));
     const HRESULT added = files_.AddOutputsToVault(run.vault, run.instance, macro_builder_);
     const HRESULT outputs_listed = is_convert ? write_list(nullptr) : S_OK;
-    const HRESULT log_checked_in = files_.AddAndCheckInFile(run.log_path);
     // A run that ends before it knows its files leaves the launch's list of them as it is.
     const HRESULT sources_listed = run.has_all_sources && (is_convert || is_print) ? write_list(&run.sources) : S_OK;
     const HRESULT finished = set_progress(run.steps, L"");
 
+    if (FAILED(failure) && !run.is_failure_logged) LogFailure(run, failure, run.Reason(failure));
+    LogFailure(run, closed, driver_.GetLastErrorText());
+    LogFailure(run, driver_.EventFailure(), kEventsMissed);
+    LogFailure(run, outputs_listed, kOutputListNotWritten);
+    LogFailure(run, sources_listed, kSelectionListNotWritten);
+    LogFailure(run, finished, kProgressNotReported);
+    run.log_checked_in = files_.AddAndCheckInFile(run.log_path);
+
     return com::FirstFailure(
-        {closed, driver_.EventFailure(), added, outputs_listed, log_checked_in, sources_listed, finished});
+        {closed, driver_.EventFailure(), added, outputs_listed, run.log_checked_in, sources_listed, finished});
 }
 
-HRESULT CKVTaskAddIn::CloseApplication(TaskRun& run) noexcept {
+HRESULT CKVTaskAddIn::CloseApplication(TaskRun& run, HRESULT failure) noexcept {
     return com::Attempt([&] {
         // Closing an application that has crashed makes the driver forget why the run failed.
-        if (run.failure_text.empty()) run.failure_text = driver_.GetLastErrorText();
+        if (FAILED(failure) && run.failure_text.empty()) run.failure_text = driver_.GetLastErrorText();
         const HRESULT closed = driver_.Close(S_OK);
-        if (FAILED(closed)) run.failure_text = driver_.GetLastErrorText();
+        if (FAILED(closed) && run.failure_text.empty()) run.failure_text = driver_.GetLastErrorText();
         return closed;
+    });
+}
+
+// A log in the vault is checked out before the first line, of the macros or of the run, is written into it.
+void CKVTaskAddIn::OpenLog(TaskRun& run) {
+    if (run.is_log_open) return;
+    run.is_log_open = true;
+    run.log_path = macro_builder_.GetLogPath();
+    files_.LockExistingVaultFile(run.log_path);
+}
+
+void CKVTaskAddIn::LogFailure(TaskRun& run, HRESULT failure, const std::wstring& text) noexcept {
+    if (SUCCEEDED(failure)) return;
+    com::Attempt([&] {
+        OpenLog(run);
+        macro_builder_.LogError(failure, text.empty() ? ErrorText(failure) : text);
     });
 }

@@ -6,11 +6,12 @@
 #include "addin/add_in.h"
 #include "addin/task_run.h"
 #include "common/api/record_array.h"
+#include "common/error_text.h"
+#include "platform/base/file.h"
 #include "platform/com/get.h"
 
 namespace {
 
-constexpr TextId kNoFileSelected{143, L"No file selected."};
 constexpr TextId kNoFileConverted{144, L"No file converted."};
 constexpr TextId kFinishedWithErrors{165, L"Task finished with errors. Please see the log-file for more details."};
 
@@ -43,26 +44,42 @@ void CKVTaskAddIn::WaitWhileSuspended(const TaskRun& run) const {
     if (state == TaskCancelled) com::Throw(kRunCancelled);
 }
 
+// Every run that reaches its task instance ends with a status, and a failed one says why. In doubt, it has failed.
 HRESULT CKVTaskAddIn::ReportRunResult(const TaskRun& run, HRESULT result) {
-    if (StateOf(run) == TaskCancelled) return kRunCancelled;
+    ArxTaskState state = TaskRunning;
+    const HRESULT state_read = com::Attempt([&] { state = StateOf(run); });
+    if (SUCCEEDED(state_read) && state == TaskCancelled) return kRunCancelled;
 
     std::optional<std::wstring> failure;
-    if (result != S_OK) {
-        failure = run.sources.empty() ? Translate(kNoFileSelected) : run.failure_text;
+    if (FAILED(run.log_checked_in) && base::PathExists(run.log_path)) {
+        // The log is not where the vault's users would look for it.
+        failure = Translate(kFinishedWithErrors) + L' ' + run.log_path;
+    } else if (result != S_OK) {
+        failure = run.Reason(result);
+    } else if (FAILED(state_read)) {
+        failure = ErrorText(state_read);
     } else if (files_.LogFileExists() || macro_builder_.LogExistsInVaultRoot()) {
         failure = Translate(kFinishedWithErrors);
     }
 
     std::vector<TaskResultRecord> outputs;
-    com::Check(files_.CollectOutputIds(outputs, failure.has_value()));
+    const HRESULT collected = files_.CollectOutputIds(outputs, failure.has_value());
+    if (FAILED(collected) && !failure) failure = ErrorText(collected);
     if (!failure && task_type_ == TaskType::Convert && files_.CountExistingOutputs(false, true) == 0) {
         failure = Translate(kNoFileConverted);
     }
 
-    auto records = WithSources(std::move(outputs), run.sources);
-    VARIANT files{};
-    files.vt = VT_ARRAY;
-    files.parray = records.Unlock();
-    com::Check(run.SetStatus(failure ? TaskFailed : TaskDone, result, failure.value_or(L""), files));
-    return result;
+    const ArxTaskState final_state = failure ? TaskFailed : TaskDone;
+    const HRESULT code = result != S_OK ? result : com::FirstFailure({state_read, collected});
+    const HRESULT reported = com::Attempt([&] {
+        auto records = WithSources(std::move(outputs), run.sources);
+        VARIANT files{};
+        files.vt = VT_ARRAY;
+        files.parray = records.Unlock();
+        return run.SetStatus(final_state, code, failure.value_or(L""), files);
+    });
+    // The status matters more than the files that come with it.
+    if (FAILED(reported)) run.SetStatus(final_state, code, failure.value_or(L""));
+    const HRESULT own_failure = com::FirstFailure({state_read, collected, reported});
+    return FAILED(own_failure) ? own_failure : result;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/api/arx.h"
+#include "common/error_text.h"
 #include "engine/task_file_list.h"
 #include "platform/com/bstr.h"
 
@@ -19,8 +20,14 @@ struct TaskRun {
     SourceRecords sources;
     bool has_all_sources = false;
     long steps = 1;
+    bool is_log_open = false;
     std::wstring log_path;  // Set once the log may be written.
+    HRESULT log_checked_in = S_OK;
     std::wstring failure_text;
+    bool is_failure_logged = false;
+
+    // What a failed run tells the user.
+    std::wstring Reason(HRESULT failure) const { return failure_text.empty() ? ErrorText(failure) : failure_text; }
 
     // An empty text is passed as none.
     HRESULT SetStatus(ArxTaskState state, HRESULT code = S_OK, const std::wstring& text = {},

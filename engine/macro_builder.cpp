@@ -70,6 +70,7 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
     instance_ = &instance;
     root_ = base::WithoutTrailingBackslash(com::Get(vault, &IArxVault::GetRootPath));
     instance_id_ = com::Get(instance, &IArxTaskInstance::GetInstanceId);
+    log_path_ = ReadLogPath();
     today_ = TodayText(com::Get(vault, &IArxVault::GetVaultName));
     for (const wchar_t* path_variable : {vars::kOutputPath, vars::kOutputPath2}) {
         output_patterns_.push_back(GetTaskText(&instance, path_variable).value_or(L""));
@@ -81,7 +82,10 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
         return com::Get(instance, &IArxTaskInstance::GetCardValue, CardVariableKey(name));
     });
     ReplaceVariables(L'[', L']', [&](const std::wstring& name) {
-        return com::Get(instance, &IArxTask::ReadValue, com::Bstr(name));
+        com::Variant value = com::Get(instance, &IArxTask::ReadValue, com::Bstr(name));
+        // The macro's lines go into the log that the run checks in.
+        if (base::EqualsNoCase(name, vars::kErrorLogPath)) value = com::Variant(LogFolderOf(VariantToText(value)));
+        return value;
     });
 }
 

@@ -26,8 +26,9 @@ public:
 
     static std::wstring VariantToText(const VARIANT& value);
 
-    // Empty when the task has no error log, or when Prepare failed before it knew the place.
-    std::wstring GetLogPath() const;
+    // Empty when the task has no error log, or when Prepare failed before it knew the place. A relative folder lies
+    // under the vault root, whatever steps it has.
+    std::wstring GetLogPath() const { return log_path_; }
 
     // The macros of a task that has no error log put their lines into the vault root, under the same name.
     bool LogExistsInVaultRoot() const;
@@ -60,11 +61,14 @@ private:
     Pieces ReplacePlaceholders(int application_year) const;
     static Pieces ReplacePlaceholder(Pieces pieces, std::wstring_view placeholder, const std::wstring& value);
     std::wstring BuildVarReplacerScript(VbaWriter& macro) const;
+    std::wstring ReadLogPath() const;
+    static std::wstring LogFolderOf(const std::wstring& setting);
 
     com::Ptr<IArxVault> vault_;
     com::Ptr<IArxTaskInstance> instance_;
     std::wstring root_;
     std::wstring instance_id_;
+    std::wstring log_path_;
     std::wstring today_;
     std::vector<std::wstring> output_patterns_;  // As the task stores them.
     bool wants_revision_and_state_ = false;

@@ -1,6 +1,7 @@
 // The task's error log, to which the macros append as well.
 #include "common/task_vars.h"
 #include "engine/macro_builder.h"
+#include "engine/output_pattern.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -10,19 +11,26 @@ namespace {
 
 constexpr wchar_t kLogExtension[] = L".log";
 
-// A folder lies under the vault root, with or without a leading backslash, unless it names a drive or a share.
-std::wstring LogFolder(const std::wstring& root, const std::wstring& setting) {
-    if (setting.starts_with(L"\\\\")) return setting;
-    const std::wstring folder = base::TrimLeft(setting, L"\\");
-    return folder.find(L':') == 1 ? folder : base::JoinPath(root, folder);
+bool NamesDriveOrShare(const std::wstring& folder) {
+    return folder.starts_with(L"\\\\") || folder.find(L':') == 1;
 }
 
 }  // namespace
 
-std::wstring MacroBuilder::GetLogPath() const {
+// A folder that names a drive or a share, with or without a leading backslash, is taken as it is. Any other lies
+// under the vault root, however its steps and characters are written: it may come from a task's name.
+std::wstring MacroBuilder::LogFolderOf(const std::wstring& setting) {
+    if (setting.starts_with(L"\\\\")) return setting;
+    const std::wstring folder = base::TrimLeft(setting, L"\\");
+    return NamesDriveOrShare(folder) ? folder : AsRelativePath(folder);
+}
+
+std::wstring MacroBuilder::ReadLogPath() const {
     com::Variant setting;
     if (!GetTaskVar(instance_.Get(), vars::kErrorLogPath, setting) || instance_id_.empty()) return {};
-    return base::CanonicalPath(base::JoinPath(LogFolder(root_, VariantToText(setting)), instance_id_ + kLogExtension));
+    std::wstring folder = LogFolderOf(VariantToText(setting));
+    if (!NamesDriveOrShare(folder)) folder = base::JoinPath(root_, folder);
+    return base::CanonicalPath(base::JoinPath(folder, instance_id_ + kLogExtension));
 }
 
 bool MacroBuilder::LogExistsInVaultRoot() const {

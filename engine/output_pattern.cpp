@@ -16,15 +16,14 @@ bool StandsForFreeText(std::wstring_view placeholder) {
            placeholder == placeholders::kWorkflowState;
 }
 
-// A step of nothing but points and blanks is left out, as it could make a ".." together with its neighbours.
+}  // namespace
+
 std::wstring AsRelativePath(std::wstring text) {
     std::erase_if(text, [](wchar_t unit) { return unit < L' ' || kForbidden.find(unit) != kForbidden.npos; });
     std::vector<std::wstring> steps = base::Split(text, kSeparators);
     std::erase_if(steps, [](const std::wstring& step) { return base::Trim(step, L". ").empty(); });
     return base::Join(steps, L"\\");
 }
-
-}  // namespace
 
 void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value) {
     const bool is_free_text = StandsForFreeText(placeholder);

@@ -16,3 +16,7 @@ std::wstring VariableMarker(std::wstring_view name);
 // pieces that follow one another form one more name where one of the output paths holds that name's marker. Each name
 // comes once; empty pieces are none.
 std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::vector<std::wstring>& paths);
+
+// A text as steps of a path below some folder: characters that a path cannot hold are left out, and so are steps of
+// nothing but points and blanks, which could lead up and out of it.
+std::wstring AsRelativePath(std::wstring text);

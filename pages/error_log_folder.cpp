@@ -1,11 +1,13 @@
 #include "pages/error_log_folder.h"
 
+#include "engine/output_pattern.h"
 #include "platform/com/get.h"
 
 std::wstring DefaultErrorLogFolder(IArxTask& task) {
     com::Bstr name;
     task.GetTaskName(name.Put());
-    return L'\\' + Translate(texts::kLogs) + L'\\' + name.Text();
+    // A task's name may hold anything, and the run would take its ".." steps up and out of the vault.
+    return L'\\' + Translate(texts::kLogs) + L'\\' + AsRelativePath(name.Text());
 }
 
 std::optional<std::wstring> PickVaultFolder(IArxVault& vault, HWND owner, const TextId& title) {

@@ -7,7 +7,7 @@
 #include "common/api/arx.h"
 #include "common/texts.h"
 
-// A folder named after the task, in "\Logs".
+// A folder named after the task, in "\Logs", below the vault root whatever the name holds.
 std::wstring DefaultErrorLogFolder(IArxTask& task);
 
 // The local path of the vault folder that the user picks, or none. Failures are thrown.

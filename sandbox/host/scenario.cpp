@@ -202,12 +202,12 @@ private:
             scenario_.interruptions.push_back({call, node["do"].OneOf(kRequests)});
         } else if (std::ranges::find(kApplicationSteps, at) != std::end(kApplicationSteps)) {
             scenario_.application.faults.push_back({at, call, node["do"].OneOf(kMishaps)});
-        } else if (at == L"vault" || IsVaultOperation(at)) {
+        } else if (at == L"vault" || at == L"task" || IsVaultOperation(at)) {
             scenario_.faults.push_back({base::Narrow(at, CP_UTF8), call, node["do"].OneOf(kVaultMishaps)});
             if (node["subject"]) scenario_.faults.back().subject = node["subject"].Text();
         } else {
             node["at"].Reject(node["at"].Quoted() +
-                              " is none of: start, macro, save, print, file, vault, an operation");
+                              " is none of: start, macro, save, print, file, vault, task, an operation");
         }
     }
 

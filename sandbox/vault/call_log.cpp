@@ -5,7 +5,9 @@
 namespace sandbox {
 
 bool Call::Is(std::string_view wanted) const {
-    return wanted == kAnyVaultOperation ? !operation.starts_with("IArxTask") : operation == wanted;
+    if (wanted == kAnyVaultOperation) return !operation.starts_with("IArxTask");
+    if (wanted == kAnyTaskOperation) return operation.starts_with("IArxTaskInstance::");
+    return operation == wanted;
 }
 
 void CallLog::Clear() {

@@ -13,6 +13,8 @@ namespace sandbox {
 
 // Stands for every operation but those of a task.
 inline constexpr char kAnyVaultOperation[] = "vault";
+// Stands for every operation of a task instance.
+inline constexpr char kAnyTaskOperation[] = "task";
 
 struct Call {
     std::string_view operation;  // "IArxFile::CheckOut", "IArxTaskInstance::ReadValue"
@@ -22,7 +24,7 @@ struct Call {
 };
 
 struct Fault {
-    std::string at;  // An operation, or kAnyVaultOperation.
+    std::string at;  // An operation, kAnyVaultOperation or kAnyTaskOperation.
     int call = 0;    // Which of the matching calls from now on, counted from 1; 0 for all.
     HRESULT result = E_FAIL;
     std::optional<std::wstring> subject;  // Only calls with this subject match.

@@ -26,7 +26,9 @@ protected:
 };
 
 TEST_F(OutputDetailsPage, GivesExamplesWithTheChosenFormatsExtension) {
+    setup.name = L"..\\..\\To: PDF?";
     const HWND page = Open();
+    EXPECT_EQ(Text(page, IDC_OUTPUT_LOG_FOLDER), L"\\Logs\\To PDF") << "the log's default lies in the vault";
     EXPECT_EQ(Text(page, IDC_OUTPUT_EXAMPLE), L"Example: " + Local(L"Part_kvpprt_Default.pdf"));
     EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_EXAMPLE), L"Example: ");
     Inspect(page, "output-details");

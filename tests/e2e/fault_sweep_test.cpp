@@ -1,4 +1,5 @@
-// One Convert run, played again and again with each of its vault calls failing in turn.
+// One Convert run, played again and again with each of its calls of the vault, or of its task instance, failing in
+// turn.
 #include "addin/add_in.h"
 #include "platform/base/file.h"
 #include "tests/support/scenario.h"
@@ -30,7 +31,8 @@ constexpr int kShards = 12;
 
 const base::RegistryValue kLoadedAtStart = base::RegistryValue::Number(1);
 
-using Shard = std::tuple<bool, bool, int>;  // Replaces outputs, has an error log, first call to fail.
+// The calls that fail, replaces outputs, has an error log, first call to fail.
+using Shard = std::tuple<const char*, bool, bool, int>;
 
 class FaultSweep : public ScenarioTest, public testing::WithParamInterface<Shard> {
 protected:
@@ -41,21 +43,31 @@ protected:
     }
 
     void PlayFailing(int call) {
-        const auto [replaces, has_log, first_call] = GetParam();
-        json changes{{"faults", {{{"at", "vault"}, {"call", call}, {"do", "fail"}}}}};
+        const auto [calls, replaces, has_log, first_call] = GetParam();
+        json changes{{"faults", {{{"at", calls}, {"call", call}, {"do", "fail"}}}}};
         changes["task"]["variables"] = {{"ReplaceOutput", replaces}, {"ErrorLogPath", has_log ? json("Logs") : json()}};
         Play(kScenario, changes.dump());
     }
 
     // None when the run made fewer calls.
     std::optional<std::string> NameOfCall(int number) const {
-        for (const sandbox::Call& call : play->vault.calls.All()) {
-            if (call.Is(sandbox::kAnyVaultOperation) && --number == 0) return std::string(call.operation);
-        }
-        return std::nullopt;
+        const auto failing = FailingCalls();
+        return number <= std::ssize(failing) ? std::optional(std::string(failing[number - 1].operation)) : std::nullopt;
+    }
+
+    // Nothing can tell of a failure to set the final status but the command's result. The run tries once more, and
+    // makes no other call of its task instance.
+    bool IsFinalStatus(int number) const {
+        const auto failing = FailingCalls();
+        return std::all_of(failing.begin() + number - 1, failing.end(),
+                           [](const sandbox::Call& call) { return call.Is("IArxTaskInstance::SetStatus"); });
     }
 
     void ExpectSoundEnd() const {
+        ASSERT_FALSE(play->instance.statuses.empty()) << "the run never ends";
+        const sandbox::Status& status = play->instance.statuses.back();
+        EXPECT_TRUE(status.state == TaskDone || status.state == TaskFailed) << status.state;
+        EXPECT_TRUE(status.state == TaskDone || status.text.value_or(L"") != L"") << "the failure is not told";
         EXPECT_EQ(play->outcome.running, 0);
         EXPECT_EQ(startup_entry_.Get(), kLoadedAtStart);
         for (const Conversion& conversion : kConversions) ExpectUntouched(conversion.source);
@@ -71,6 +83,13 @@ protected:
     }
 
 private:
+    std::vector<sandbox::Call> FailingCalls() const {
+        std::vector<sandbox::Call> failing;
+        std::ranges::copy_if(play->vault.calls.All(), std::back_inserter(failing),
+                             [&](const sandbox::Call& call) { return call.Is(std::get<0>(GetParam())); });
+        return failing;
+    }
+
     std::optional<std::string> LocalCopy(const wchar_t* path) const {
         return base::ReadBytes(play->vault.LocalPath(path));
     }
@@ -100,23 +119,31 @@ private:
 };
 
 TEST_P(FaultSweep, NothingIsLostOrFalselyDone) {
-    for (int call = std::get<2>(GetParam());; call += kShards) {
+    for (int call = std::get<3>(GetParam());; call += kShards) {
         PlayFailing(call);
         const auto failed = NameOfCall(call);
         SCOPED_TRACE(testing::Message() << "call " << call << ": " << failed.value_or("none failed"));
-        ExpectSoundEnd();
+        if (!failed || !IsFinalStatus(call)) ExpectSoundEnd();
         if (!failed) break;
     }
     EXPECT_EQ(play->instance.state, TaskDone) << report;
 }
 
 std::string ShardName(const testing::TestParamInfo<Shard>& shard) {
-    const auto [replaces, has_log, first_call] = shard.param;
+    const auto [calls, replaces, has_log, first_call] = shard.param;
     return std::string(replaces ? "Replace" : "NewVersion") + (has_log ? "WithLog" : "WithoutLog") +
            std::to_string(first_call);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultSweep,
-                         testing::Combine(testing::Bool(), testing::Bool(), testing::Range(1, kShards + 1)), ShardName);
+                         testing::Combine(testing::Values(sandbox::kAnyVaultOperation), testing::Bool(),
+                                          testing::Bool(), testing::Range(1, kShards + 1)),
+                         ShardName);
+
+// The task instance's calls are alike for both ways of storing outputs.
+INSTANTIATE_TEST_SUITE_P(TaskInstance, FaultSweep,
+                         testing::Combine(testing::Values(sandbox::kAnyTaskOperation), testing::Values(true),
+                                          testing::Bool(), testing::Range(1, kShards + 1)),
+                         ShardName);
 
 }  // namespace

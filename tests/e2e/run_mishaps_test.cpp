@@ -1,4 +1,5 @@
 // Runs whose application misbehaves or wears out.
+#include "common/error_text.h"
 #include "tests/e2e/run_fixture.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST_F(RunMishaps, AMacroThatKeepsCrashingEndsTheRunAndKeepsWhatWasDone) {
     EXPECT_TRUE(FAILED(result));
     ExpectFailed(result, L"Failed to run KORVANE macro.");
     EXPECT_EQ(journal.macros.size(), 4u);
-    EXPECT_EQ(CheckedIn(), Texts{all_outputs[0]});
+    EXPECT_EQ(CheckedIn(), (Texts{LogFile(), all_outputs[0]}));
+    EXPECT_TRUE(vault.FileAt(LogFile()).content.starts_with("An error occured: Failed to run KORVANE macro."));
     EXPECT_TRUE(instance.Text(vars::kOutputList));
 }
 
@@ -71,7 +73,7 @@ TEST_F(RunMishaps, NothingOfAFailedRunShowsInTheNext) {
 
     vault.calls.Fail({.at = "IArxReferenceListing::Run", .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, std::nullopt);
+    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
 
     vault.calls.Fail({.at = "IArxTaskInstance::ReadValue", .result = E_ABORT, .subject = vars::kReplaceOutput});
     EXPECT_EQ(Run(), E_ABORT);

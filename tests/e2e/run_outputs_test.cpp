@@ -1,4 +1,5 @@
 // Runs that reach their end, and what they leave in the vault and tell the task.
+#include "common/error_text.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 
@@ -92,14 +93,14 @@ TEST_F(RunOutputs, ThatTheVaultRefusesFailTheRunWithOrWithoutALog) {
     instance.variables.erase(vars::kErrorLogPath);
     vault.calls.Fail({.at = "IArxBatchCheckIn::Run", .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, std::nullopt);
+    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
 }
 
 TEST_F(RunOutputs, ThatAnEventHandlerMissedFailTheRunButNotTheOtherFiles) {
     behaviour.faults = {{L"GetFirstDocument", 1, Fail, E_ABORT}};
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, std::nullopt);
-    EXPECT_EQ(CheckedIn(), (Texts{all_outputs[1], all_outputs[2]}));
+    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    EXPECT_EQ(CheckedIn(), (Texts{LogFile(), all_outputs[1], all_outputs[2]}));
 }
 
 TEST_F(RunOutputs, AListThatCannotBeWrittenDoesNotKeepTheLogCheckedOut) {

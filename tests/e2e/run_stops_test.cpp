@@ -1,4 +1,5 @@
 // Runs that the user, or the task's own settings, bring to a stop.
+#include "common/error_text.h"
 #include "platform/base/file.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
@@ -77,13 +78,16 @@ protected:
         instance.variables[vars::kMapFilePath] = L"<VaultPath>\\Maps\\layers.map";
     }
 
-    // The drawing's output is in the vault all the same.
-    void ExpectStoppedAtThePart(HRESULT code, const std::optional<std::wstring>& text) {
+    // The drawing's output is in the vault all the same, and listed, and the progress is complete.
+    void ExpectStoppedAtThePart(HRESULT code, const std::wstring& text) {
         EXPECT_EQ(Run(), code);
         ExpectFailed(code, text);
         EXPECT_EQ(journal.macros.size(), 1u);
         EXPECT_FALSE(vault.FileAt(kDrawingOutput).checked_out);
-        EXPECT_FALSE(instance.Text(vars::kOutputList));
+        EXPECT_TRUE(base::Contains(instance.Text(vars::kOutputList).value_or(L""), Local(kDrawingOutput)));
+        EXPECT_TRUE(base::Contains(instance.Text(vars::kSelectionList).value_or(L""), Local(L"d.kvpdrw")));
+        ASSERT_FALSE(instance.progress.empty());
+        EXPECT_EQ(instance.progress.back().step, instance.progress.back().steps);
     }
 
     void ExpectRefused(const std::wstring& text, const std::wstring& path) {
@@ -107,13 +111,15 @@ TEST_F(RunFormatFiles, ARefusedMapFileLosesNoReplacedOutput) {
 }
 
 TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
-    ExpectStoppedAtThePart(E_POINTER, std::nullopt);
+    ExpectStoppedAtThePart(E_POINTER, ErrorText(E_POINTER));
 
     vault.Put({.path = kMap, .content = "layers"});
     base::RemoveFile(Local(kMap));
     vault.calls.Fail({.at = "IArxFile::FetchLocalCopy", .call = 1, .result = E_ABORT});
     ExpectStoppedAtThePart(E_ABORT, L"Can't get map file ");
 
+    // The log of the failed runs would fail this one.
+    instance.id = L"{5A17D0B0-0000-4000-8000-000000000002}";
     ExpectDone();
     EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
 }
@@ -123,7 +129,7 @@ TEST_F(RunFormatFiles, AThemeMustBeSetAndReadable) {
     instance.variables[vars::kAsm3DPDFThemePath] = L"<VaultPath>\\Themes\\plain.theme";
     vault.Put({.path = L"Themes\\plain.theme"});
     vault.Deny(sandbox::Right::kSee, L"Themes");
-    ExpectStoppedAtThePart(E_UNEXPECTED, std::nullopt);
+    ExpectStoppedAtThePart(E_UNEXPECTED, ErrorText(E_UNEXPECTED));
 
     vault.Put({.path = L"e.kvpasm"});
     selection[1] = {L"e.kvpasm"};

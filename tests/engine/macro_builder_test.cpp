@@ -134,14 +134,17 @@ protected:
 TEST_F(ErrorLog, LiesUnderTheRootUnlessItsFolderIsAbsolute) {
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"", vault.Root()},
-        {L"Logs\\..\\Other", Local(L"Other")},
+        {L"Logs\\..\\Other", Local(L"Logs\\Other")},
+        {L"\\..\\..\\Logs\\To: PDF?\\.", Local(L"Logs\\To PDF")},
         {L"D:\\Logs", L"D:\\Logs"},
+        {L"\\D:\\Logs\\..\\Other", L"D:\\Other"},
         {L"\\\\server\\logs", L"\\\\server\\logs"},
         {std::wstring(300, L'a'), Local(std::wstring(300, L'a'))},
     };
     for (const auto& [setting, folder] : cases) {
         instance.variables[vars::kErrorLogPath] = setting;
-        EXPECT_EQ(builder.GetLogPath(), folder + L"\\{A1}.log");
+        builder.Prepare(vault, instance, L"[ErrorLogPath]");
+        EXPECT_EQ(builder.GetLogPath(), folder + L"\\{A1}.log") << setting;
     }
 }
 
@@ -158,6 +161,7 @@ TEST_F(ErrorLog, TellsWhenNothingWasWritten) {
     base::CreateFolders(path);
     EXPECT_FALSE(builder.LogError(E_FAIL, L"A folder is in the way"));
     instance.variables.clear();
+    builder.Prepare(vault, instance, L"");
     EXPECT_EQ(builder.GetLogPath(), L"");
     EXPECT_FALSE(builder.LogError(E_FAIL, L"There is no log"));
 }

@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(PrintPages, ANewTaskIsSavedWithTheDefaults) {
+    setup.name = L"..\\..\\To: Paper?";
     Open();
     EXPECT_THAT(PageTitles(), ElementsAre(L"Menu Command", L"Printer", kPaperPage, L"Margins", L"Files"));
     for (const auto& [title, picture] : {std::pair{L"Printer", "print_printer"},
@@ -62,7 +63,7 @@ TEST_F(PrintPages, ANewTaskIsSavedWithTheDefaults) {
                   {L"showprintdlg", true},
                   {L"autoselectrefstype", 1},
                   {L"refversiontype", 2}});
-    EXPECT_EQ(setup.Text(L"ErrorLogPath"), L"\\Logs\\Task");
+    EXPECT_EQ(setup.Text(L"ErrorLogPath"), L"\\Logs\\To Paper") << "the log's default lies in the vault";
 }
 
 TEST_F(PrintPages, StoredSettingsSurviveASetUp) {

@@ -1,0 +1,131 @@
+// What a run tells of itself at its end: a final status whatever failed, the reason of a failure, and the log.
+#include "common/error_text.h"
+#include "platform/base/file.h"
+#include "platform/base/text.h"
+#include "tests/e2e/run_fixture.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+constexpr wchar_t kSeeLog[] = L"Task finished with errors. Please see the log-file for more details.";
+
+class RunReports : public RunFixture {
+protected:
+    std::wstring LogText() const { return base::Widen(base::ReadBytes(Local(LogFile())).value_or(""), CP_ACP); }
+
+    // Arms a fault of the vault once the run has taken its last step and reports.
+    void FailWhenReporting(sandbox::Fault fault) {
+        vault.calls.observer = [this, fault, armed = false](const sandbox::Call& call) mutable {
+            const bool is_over =
+                !instance.progress.empty() && instance.progress.back().step >= instance.progress.back().steps;
+            if (armed || !call.Is("IArxTaskInstance::GetState") || !is_over) return;
+            armed = true;
+            vault.calls.Fail(fault);
+        };
+    }
+};
+
+TEST_F(RunReports, EveryRunThatReachesItsInstanceEnds) {
+    UseBuiltDll();
+    // The type is read before anything else; the state is read before the list, before each file, and in the report.
+    vault.calls.Fail({.at = "IArxTaskInstance::ReadValue", .call = 1, .result = E_ABORT, .subject = vars::kType});
+    EXPECT_EQ(Run(), E_ABORT);
+    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    EXPECT_TRUE(journal.starts.empty());
+
+    vault.calls.Fail({.at = "IArxTaskInstance::GetState", .call = 5, .result = E_ABORT});
+    EXPECT_EQ(Run(), E_ABORT);
+    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    EXPECT_EQ(CheckedIn(), all_outputs);
+    EXPECT_EQ(LastStatus().files.size(), 6u);
+
+    FailWhenReporting({.at = "IArxVault::FindFileByPath", .call = 2, .result = E_ABORT});
+    EXPECT_EQ(Run(), E_ABORT);
+    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    EXPECT_EQ(LastStatus().files.size(), 4u) << "the output found first and the three sources";
+    vault.calls.observer = nullptr;
+
+    // The status without the files is better than none.
+    vault.calls.Fail({.at = "IArxTaskInstance::SetStatus", .call = 1, .result = E_ABORT});
+    EXPECT_EQ(Run(), E_ABORT);
+    ASSERT_EQ(instance.statuses.size(), 1u);
+    EXPECT_EQ(LastStatus().state, TaskDone);
+    EXPECT_TRUE(LastStatus().files.empty());
+}
+
+TEST_F(RunReports, EveryFailureSaysWhyAndIsLogged) {
+    vault.Put({.path = L"Parts\\d.kvpprt"});
+    const struct {
+        sandbox::Fault fault;
+        std::wstring logged;
+        std::vector<ArxTaskState> coming_states = {};
+    } cases[] = {
+        // A suspend request before the second file.
+        {{.at = "IArxTaskInstance::SetStatus", .subject = L"5"}, L"", {TaskRunning, TaskRunning, TaskSuspendRequested}},
+        {{.at = "IArxTaskInstance::SetProgress", .subject = L"1"}, L""},
+        {{.at = "IArxTaskInstance::SetProgress", .subject = L"5"}, L"Reporting the task's progress."},
+        {{.at = "IArxTaskInstance::WriteValue", .subject = vars::kOutputList}, L"Writing the list of output files."},
+        {{.at = "IArxTaskInstance::WriteValue", .subject = vars::kSelectionList},
+         L"Writing the list of selected files."},
+        // Before the selected folder, which comes first, gives its files.
+        {{.at = "IArxVault::FindFolderByPath"}, L""},
+    };
+    selection.insert(selection.begin(), {L"Parts"});
+    for (int id = 1; const auto& [fault, logged, coming_states] : cases) {
+        SCOPED_TRACE(testing::Message() << fault.at << ' ' << fault.subject.value_or(L""));
+        instance.id = base::Format(L"{%d}", id++);
+        instance.coming_states = {coming_states.begin(), coming_states.end()};
+        vault.calls.Fail(fault);
+        EXPECT_EQ(Run(), E_FAIL);
+        ExpectFailed(E_FAIL, ErrorText(E_FAIL));
+        EXPECT_TRUE(LogText().starts_with(L"An error occured: " + (logged.empty() ? ErrorText(E_FAIL) : logged)))
+            << LogText();
+        EXPECT_FALSE(vault.FileAt(LogFile()).checked_out);
+        vault.calls.ClearFaults();
+    }
+}
+
+TEST_F(RunReports, TheLogStaysUnderTheVaultRoot) {
+    behaviour.faults = {{L"macro", 1, Decline, S_OK, 5}};
+    const std::pair<const wchar_t*, std::wstring> cases[] = {
+        {L"..\\..\\Logs", L"Logs"},
+        {L"\\Logs\\..\\..\\..", L"Logs"},
+        {L"Logs\\To: PDF?", L"Logs\\To PDF"},
+    };
+    for (int id = 1; const auto& [setting, folder] : cases) {
+        instance.variables[vars::kErrorLogPath] = setting;
+        instance.id = base::Format(L"{%d}", id++);
+        EXPECT_EQ(Run(), E_FAIL) << setting;
+        const sandbox::File* const log = vault.FindFile(folder + L'\\' + instance.id + L".log");
+        ASSERT_TRUE(log) << setting;
+        EXPECT_FALSE(log->checked_out);
+    }
+}
+
+TEST_F(RunReports, ALogThatCannotBeCheckedInIsNamed) {
+    selection.resize(1);
+    // The outputs are never added, and the log is added but not checked in.
+    vault.calls.Fail({.at = "IArxBatchAdd::Commit", .call = 1, .result = E_ABORT});
+    vault.calls.Fail({.at = "IArxBatchCheckIn::Run", .call = 1, .result = E_ABORT});
+    EXPECT_EQ(Run(), E_ABORT);
+    ExpectFailed(E_ABORT, std::wstring(kSeeLog) + L' ' + Local(LogFile()));
+}
+
+// The set-up's default folder of the logs, which is named after the task, and the macro's own lines in it.
+using TaskNamedLog = ScenarioTest;
+
+TEST_F(TaskNamedLog, StaysUnderTheVaultRoot) {
+    Play(R"text({"vault": {"files": [{"path": "P.kvpprt"}, {"path": "Notes.txt"}]},
+                 "task": {"name": "..\\..\\To: PDF?", "type": "convert",
+                          "variables": {"FileFormat": "Adobe PDF (*.pdf)"}},
+                 "selection": ["P.kvpprt", "Notes.txt"]})text");
+    EXPECT_EQ(report["variables"]["ErrorLogPath"], "\\Logs\\To PDF");
+    EXPECT_EQ(report["status"], 9);
+    EXPECT_EQ(report["text"], "Task finished with errors. Please see the log-file for more details.");
+    const std::string log = "Logs\\To PDF\\" + base::Narrow(play->instance.id, CP_UTF8) + ".log";
+    EXPECT_EQ(NewFiles(), (std::vector<std::string>{log, "P_kvpprt_Default.pdf"}));
+    EXPECT_EQ(FileEntry(log)["checkedOut"], false);
+    EXPECT_NE(report["log"], "");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "engine/output_pattern.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/placeholders.h"
@@ -23,6 +24,16 @@ std::wstring AsRelativePath(std::wstring text) {
     return base::Join(steps, L"\\");
 }
 
+// To Windows such a name is a device, whatever follows a point, and what is written to it is gone.
+bool IsDeviceName(std::wstring_view name) {
+    constexpr std::wstring_view kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL"};
+    constexpr std::wstring_view kNumberedDevices[] = {L"COM", L"LPT"};
+    const std::wstring stem = base::TrimRight(base::ToUpper(name.substr(0, name.find(L'.'))), L" ");
+    if (std::ranges::find(kDevices, stem) != std::end(kDevices)) return true;
+    return stem.size() == 4 && iswdigit(stem[3]) &&
+           std::ranges::find(kNumberedDevices, std::wstring_view(stem).substr(0, 3)) != std::end(kNumberedDevices);
+}
+
 }  // namespace
 
 void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value) {
@@ -31,4 +42,9 @@ void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, con
     base::ReplaceAll(pattern, placeholder, is_free_text ? AsRelativePath(value) : value);
     // After an empty value, a separator at the start would name a share.
     if (is_relative) pattern = base::TrimLeft(pattern, kSeparators);
+}
+
+bool IsPlainFileName(std::wstring_view name) {
+    return !name.empty() && name.find_first_of(kSeparators) == name.npos && !IsDeviceName(name) &&
+           AsRelativePath(std::wstring(name)) == name;
 }

@@ -7,3 +7,7 @@
 // sub-folders there, but cannot lead out of the folder that the pattern names. The macro could not see to that: to it,
 // they look like the rest of the pattern.
 void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value);
+
+// Whether the macro builder would leave a name from outside as it is in a file's name: it holds no separator and
+// nothing that a path can't hold, is no device, and is more than points and blanks.
+bool IsPlainFileName(std::wstring_view name);

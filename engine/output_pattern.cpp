@@ -48,3 +48,13 @@ bool IsPlainFileName(std::wstring_view name) {
     return !name.empty() && name.find_first_of(kSeparators) == name.npos && !IsDeviceName(name) &&
            AsRelativePath(std::wstring(name)) == name;
 }
+
+std::vector<std::wstring> VariableMarkers(std::wstring_view pattern) {
+    std::vector<std::wstring> markers;
+    for (size_t start = pattern.find(L'%'), end; start != pattern.npos; start = end) {
+        end = pattern.find(L'%', start + 1);
+        if (end == pattern.npos) break;
+        if (end > start + 1) markers.emplace_back(pattern.substr(start, end - start + 1));
+    }
+    return markers;
+}

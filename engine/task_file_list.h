@@ -108,6 +108,8 @@ private:
     void PrepareOutput(const std::wstring& path, const std::wstring& folder, const std::wstring& label, bool predicted);
     void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted);
     void TakeOver(Output& output, const std::wstring& canonical_path, const std::wstring& label);
+    std::optional<std::wstring> UnfilledMarker(const std::wstring& path, const std::wstring& label) const;
+    std::wstring SourceCardTexts(const std::wstring& label) const;
     void ReportLostOutputs(FailureLog& log) const;
     bool WasWritten(const Output& output) const;
 
@@ -137,4 +139,5 @@ private:
     std::map<std::wstring, Output, base::LessNoCase> outputs_;
     std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
     std::vector<Refusal> refusals_;
+    std::vector<std::wstring> path_markers_;  // Of the card variables that a Convert task's output paths name.
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/failure_log.h"
+#include "engine/macro_builder.h"
 #include "engine/output_path_notice.h"
 #include "engine/output_pattern.h"
 #include "engine/task_file_list.h"
@@ -12,11 +13,13 @@ namespace {
 
 constexpr int kNoticesPerNewOutput = 3;
 constexpr HRESULT kNotWritten = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-constexpr HRESULT kLeadsAway = HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+constexpr HRESULT kRefusedName = HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
 constexpr HRESULT kTakenOver = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
 
 constexpr wchar_t kLeadsAwayText[] =
     L"The output file '%s' was neither prepared nor checked in, because its name leads out of the folder '%s'.";
+constexpr wchar_t kUnfilledText[] =
+    L"The output file '%s' was neither prepared nor checked in, because '%s' in its path was not filled in.";
 constexpr wchar_t kTakenOverText[] =
     L"The outputs of '%s' and '%s' come to one path, '%s'. Only the output of '%s' was kept.";
 
@@ -89,7 +92,11 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& f
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
     if (!StaysInFolder(canonical_path, folder)) {
-        refusals_.push_back({kLeadsAway, base::Format(kLeadsAwayText, path, folder)});
+        refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
+        return;
+    }
+    if (const auto marker = UnfilledMarker(path, label)) {
+        refusals_.push_back({kRefusedName, base::Format(kUnfilledText, path, *marker)});
         return;
     }
     if (const auto known = outputs_.find(canonical_path); known != outputs_.end()) {
@@ -106,6 +113,38 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& f
                      predicted);
     });
     if (FAILED(result)) dropped_outputs_.try_emplace(canonical_path, result);
+}
+
+// A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: the path then
+// holds it too. The card is read only for a marker that nothing else explains.
+std::optional<std::wstring> TaskFileList::UnfilledMarker(const std::wstring& path, const std::wstring& label) const {
+    std::wstring brought_along = SourcePath(current_source_) + L'\n' + label;
+    bool has_card_values = false;
+    for (const std::wstring& marker : path_markers_) {
+        if (!base::Contains(path, marker) || base::Contains(brought_along, marker)) continue;
+        if (!std::exchange(has_card_values, true)) brought_along += SourceCardTexts(label);
+        if (!base::Contains(brought_along, marker)) return marker;
+    }
+    return std::nullopt;
+}
+
+// The values that the macro may have put into the output's path. Without them, nothing more is explained.
+std::wstring TaskFileList::SourceCardTexts(const std::wstring& label) const {
+    const auto source = current_source_.lock();
+    std::wstring texts;
+    if (!source) return texts;
+    com::Attempt([&] {
+        const DataCard card = ReadDataCard(*RequireFile(*vault_, source->path), source->version, source->folder_id);
+        for (const auto& variable : card.variables) {
+            for (const std::wstring& configuration : {label, std::wstring(L"@"), std::wstring()}) {
+                com::Variant value;
+                if (SUCCEEDED(variable->GetValue(com::Bstr(configuration), value.Put()))) {
+                    texts += L'\n' + MacroBuilder::VariantToText(value);
+                }
+            }
+        }
+    });
+    return texts;
 }
 
 void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted) {
@@ -142,8 +181,7 @@ void TaskFileList::TakeOver(Output& output, const std::wstring& canonical_path, 
     record.source = current_source_;
     record.label = label;
     output.predicted = false;
-    if (output.has_predecessor || record.checked_out) {
-        output.has_predecessor = true;
+    if (record.checked_out) {
         output.old_write = SettledWriteTime(record.path);
     } else {
         base::RemoveFile(record.path);

@@ -183,6 +183,20 @@ TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithTheLatersOwnCardAndReference) 
     EXPECT_EQ(output.references[0].path, L"B\\Plate.kvpprt");
 }
 
+// The file's own name holds a marker, which stays; the variable that the task does not list is never filled in.
+TEST_F(OutputPath, WithAVariableLeftUnfilledIsNotCheckedIn) {
+    RunTask("convert", R"([{"path": "%Project%.kvpprt", "card": {"Default": {"Project": "P-17"}}}])",
+            {{"FileFormat", "Adobe PDF (*.pdf)"},
+             {"OutputPath", "<Path>\\%Project% <Filename>"},
+             {"OutputPath2", "<Path>\\<Filename> %Missing%"},
+             {"UsedVariables", "Project"}},
+            R"({"vault": {"variables": ["Project"]}})");
+    EXPECT_EQ(report.at("status"), 9);
+    EXPECT_THAT(LogLines(), Contains("An error occured: The output file '%Project% %Missing%.pdf' was neither prepared "
+                                     "nor checked in, because '%Missing%' in its path was not filled in."));
+    EXPECT_THAT(NewFiles(), testing::ElementsAre(testing::StartsWith("Logs\\"), "P-17 %Project%.pdf"));
+}
+
 // A macro of one's own need not look at what a save returns. It exports one of the part's two flat patterns.
 constexpr char kCarelessMacro[] = R"(Sub main()
     Dim errors As Long
@@ -206,7 +220,7 @@ TEST_F(OutputPath, AskedForAndNeverWrittenFailsTheRunUnlessAFlatPatternPredicted
             {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}},
             json{{"task", {{"script", kCarelessMacro}}}}.dump());
     EXPECT_EQ(report.at("status"), 9);
-    EXPECT_THAT(LogLines(), Contains("An error occured: The output file 'P.kvpprt.pdf' was not saved."));
+    EXPECT_THAT(LogLines(), Contains(HasSubstr("The output file 'P.kvpprt.pdf' was not saved.")));
     EXPECT_THAT(LogLines(), testing::Not(Contains(HasSubstr("Base"))));
     EXPECT_EQ(NewFiles().at(0), "Lid - P.kvpprt.dxf");
     EXPECT_EQ(NewFiles().size(), 2u) << "and the log";

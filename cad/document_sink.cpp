@@ -136,8 +136,8 @@ void CKVDocument::OnFileSaveNotify(const std::wstring& path) {
 
 void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     if (!IsPartDxfOrDwg(path)) return;
-    const auto outputs = driver_.options_.ExportsFlatPatterns() ? ExpandFlatPatternNames(path) : std::vector{path};
-    for (const std::wstring& output : outputs) RecordOutputFile(output, false);
+    if (!driver_.options_.ExportsFlatPatterns()) return RecordOutputFile(path, false);
+    for (const std::wstring& name : ExpandFlatPatternNames(path)) files_.PreparePredictedOutput(path, name, Label());
 }
 
 void CKVDocument::OnDestroyNotify() {
@@ -146,11 +146,6 @@ void CKVDocument::OnDestroyNotify() {
 
 void CKVDocument::RecordOutputFile(const std::wstring& path, bool printed) {
     const std::wstring label = Label();
-    if (type_ == kvDrawing && driver_.task_type_ == TaskType::Convert && driver_.revision_ < kFirstBatchRevision) {
-        com::Attempt([&] { SyncDrawingViewLabels(); });
-    }
-
-    driver_.wear_.NoteOperation();
     if (printed) {
         files_.AddRelatedEntry(path, label);
     } else {
@@ -162,8 +157,14 @@ void CKVDocument::RecordPrintedDocument() {
     RecordOutputFile(com::Get(*com::As<IKorvappModelDoc>(document_), &IKorvappModelDoc::GetPathName), true);
 }
 
-// Only a Convert task has options; without any, the label is the name.
-std::wstring CKVDocument::Label() const {
+// Only a Convert task has options; without any, the label is the name. Each file that is labelled counts as an
+// operation of the application.
+std::wstring CKVDocument::Label() {
+    if (type_ == kvDrawing && driver_.task_type_ == TaskType::Convert && driver_.revision_ < kFirstBatchRevision) {
+        com::Attempt([&] { SyncDrawingViewLabels(); });
+    }
+    driver_.wear_.NoteOperation();
+
     const bool is_drawing = type_ == kvDrawing;
     std::wstring name;  // A file whose label cannot be had is recorded all the same.
     com::Attempt([&] { name = (is_drawing ? CurrentSheetName : ActiveConfigurationName)(document_.Get()); });
@@ -176,12 +177,12 @@ bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
 
 std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {
     const com::Variant patterns = FlatPatterns(document_.Get());
-    std::vector<std::wstring> paths;
+    std::vector<std::wstring> names;
     for (const VARIANT& pattern : ElementsOf(patterns)) {
         const std::wstring name = com::Get(*ObjectIn<IKorvappFeature>(pattern), &IKorvappFeature::GetName);
-        paths.push_back(base::JoinPath(base::ParentFolder(path), name + L" - " + base::FileName(path)));
+        names.push_back(name + L" - " + base::FileName(path));
     }
-    return paths;
+    return names;
 }
 
 void CKVDocument::SyncDrawingViewLabels() const {

@@ -48,8 +48,10 @@ private:
 
     void RecordOutputFile(const std::wstring& path, bool printed);
     void RecordPrintedDocument();
-    std::wstring Label() const;
+    std::wstring Label();
     bool IsPartDxfOrDwg(const std::wstring& path) const;
+    // The names of the files, beside the path, of an export that writes one for each flat pattern. The application
+    // names them, and the file list keeps them in that folder.
     std::vector<std::wstring> ExpandFlatPatternNames(const std::wstring& path) const;
     void SyncDrawingViewLabels() const;
 

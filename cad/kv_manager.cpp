@@ -38,9 +38,26 @@ std::wstring KVManager::GetLastErrorText() const {
 
 void KVManager::OnEvent(const com::Event& event) {
     using namespace korvapp_event;
-    if (event.Id() == kDocumentOpened || event.Id() == kDocumentActivated || event.Id() == kDocumentImported) {
-        NoteEventResult(com::Attempt([&] { AttachDocuments(); }));
+    if (event.Id() == kDocumentOpened) {
+        OnAppEvent22();
+    } else if (event.Id() == kDocumentActivated) {
+        OnAppEvent12();
+    } else if (event.Id() == kDocumentImported) {
+        OnAppEvent7();
     }
+}
+
+// A document was opened, activated or imported: each may be one that has no sink yet.
+void KVManager::OnAppEvent22() {
+    NoteEventResult(com::Attempt([&] { AttachDocuments(); }));
+}
+
+void KVManager::OnAppEvent12() {
+    OnAppEvent22();
+}
+
+void KVManager::OnAppEvent7() {
+    OnAppEvent22();
 }
 
 void KVManager::AttachDocuments() {

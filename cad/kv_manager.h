@@ -74,6 +74,9 @@ private:
     void ReleaseDocuments();
 
     void OnEvent(const com::Event& event) override;
+    void OnAppEvent22();
+    void OnAppEvent12();
+    void OnAppEvent7();
     void AttachDocuments();
     void DetachDocument(IUnknown* identity);
     void NoteEventResult(HRESULT result);

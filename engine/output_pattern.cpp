@@ -16,6 +16,16 @@ bool StandsForFreeText(std::wstring_view placeholder) {
            placeholder == placeholders::kWorkflowState;
 }
 
+// To Windows such a name is a device, whatever follows a point, and what is written to it is gone.
+bool IsDeviceName(std::wstring_view name) {
+    constexpr std::wstring_view kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL"};
+    constexpr std::wstring_view kNumberedDevices[] = {L"COM", L"LPT"};
+    const std::wstring stem = base::TrimRight(base::ToUpper(name.substr(0, name.find(L'.'))), L" ");
+    if (std::ranges::find(kDevices, stem) != std::end(kDevices)) return true;
+    return stem.size() == 4 && iswdigit(stem[3]) &&
+           std::ranges::find(kNumberedDevices, std::wstring_view(stem).substr(0, 3)) != std::end(kNumberedDevices);
+}
+
 }  // namespace
 
 std::wstring AsRelativePath(std::wstring text) {
@@ -60,4 +70,19 @@ std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::v
         }
     }
     return names;
+}
+
+bool IsPlainFileName(std::wstring_view name) {
+    return !name.empty() && name.find_first_of(kSeparators) == name.npos && !IsDeviceName(name) &&
+           AsRelativePath(std::wstring(name)) == name;
+}
+
+std::vector<std::wstring> VariableMarkers(std::wstring_view pattern) {
+    std::vector<std::wstring> markers;
+    for (size_t start = pattern.find(L'%'), end; start != pattern.npos; start = end) {
+        end = pattern.find(L'%', start + 1);
+        if (end == pattern.npos) break;
+        if (end > start + 1) markers.emplace_back(pattern.substr(start, end - start + 1));
+    }
+    return markers;
 }

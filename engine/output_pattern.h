@@ -20,3 +20,10 @@ std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::v
 // A text as steps of a path below some folder: characters that a path cannot hold are left out, and so are steps of
 // nothing but points and blanks, which could lead up and out of it.
 std::wstring AsRelativePath(std::wstring text);
+
+// Whether the macro builder would leave a name from outside as it is in a file's name: it holds no separator and
+// nothing that a path can't hold, is no device, and is more than points and blanks.
+bool IsPlainFileName(std::wstring_view name);
+
+// What may be a card variable's marker in an output path: each text between two percent signs that follow each other.
+std::vector<std::wstring> VariableMarkers(std::wstring_view pattern);

@@ -2,9 +2,11 @@
 #include "engine/task_file_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/api/record_array.h"
 #include "engine/output_choices.h"
+#include "engine/output_pattern.h"
 #include "engine/vault_access.h"
 #include "platform/base/path.h"
 
@@ -70,6 +72,12 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     if (!get_files) return;
 
     for (const auto& source : sources) source_paths_.insert(base::CanonicalPath(source->path));
+    if (task_type_ == TaskType::Convert) {
+        for (const wchar_t* pattern : {vars::kOutputPath, vars::kOutputPath2}) {
+            std::ranges::move(VariableMarkers(GetTaskText(&instance, pattern).value_or(L"")),
+                              std::back_inserter(path_markers_));
+        }
+    }
     GetLocalCopies(vault, instance, sources);
     ResolveSourceVersions(sources);
 }

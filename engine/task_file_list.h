@@ -40,8 +40,12 @@ public:
     void SetCurrentSource(const std::shared_ptr<TaskFileRecord>& source) { current_source_ = source; }
 
     // Makes way for a file that the application is about to save, and records it. When that fails the output is not
-    // recorded, and AddOutputsToVault reports it.
+    // recorded, and AddOutputsToVault reports it. So is a path whose name would lead out of its folder, which is
+    // neither touched nor recorded, and one that another source's output has taken: the later output keeps it.
     void PrepareOutputPath(const std::wstring& path, const std::wstring& label);
+    // The same for a file beside another that the application names after one of its own, and may have no reason to
+    // write.
+    void PreparePredictedOutput(const std::wstring& beside, const std::wstring& name, const std::wstring& label);
     void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label);
     int CountExistingOutputs(bool include_log, bool include_outside_root) const;
     bool LogFileExists() const;
@@ -78,6 +82,12 @@ private:
         size_t record = 0;
         bool has_predecessor = false;             // The vault held a file at the path.
         std::optional<base::FileTime> old_write;  // Of the predecessor's local copy, if that stayed in place.
+        bool predicted = false;                   // It may stay unwritten.
+    };
+
+    struct Refusal {
+        HRESULT reason;
+        std::wstring text;
     };
 
     struct FileCardEntry {
@@ -95,7 +105,11 @@ private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record);
+    void PrepareOutput(const std::wstring& path, const std::wstring& folder, const std::wstring& label, bool predicted);
+    void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted);
+    void TakeOver(Output& output, const std::wstring& canonical_path, const std::wstring& label);
+    std::optional<std::wstring> UnfilledMarker(const std::wstring& path, const std::wstring& label) const;
+    std::wstring SourceCardTexts(const std::wstring& label) const;
     void ReportLostOutputs(FailureLog& log) const;
     bool WasWritten(const Output& output) const;
 
@@ -124,4 +138,6 @@ private:
     std::set<std::wstring, base::LessNoCase> source_paths_;
     std::map<std::wstring, Output, base::LessNoCase> outputs_;
     std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
+    std::vector<Refusal> refusals_;
+    std::vector<std::wstring> path_markers_;  // Of the card variables that a Convert task's output paths name.
 };

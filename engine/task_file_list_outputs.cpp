@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "engine/failure_log.h"
+#include "engine/macro_builder.h"
 #include "engine/output_path_notice.h"
+#include "engine/output_pattern.h"
 #include "engine/task_file_list.h"
 #include "engine/vault_access.h"
 #include "platform/base/path.h"
@@ -11,6 +13,39 @@ namespace {
 
 constexpr int kNoticesPerNewOutput = 3;
 constexpr HRESULT kNotWritten = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+constexpr HRESULT kRefusedName = HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+constexpr HRESULT kTakenOver = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+
+constexpr wchar_t kLeadsAwayText[] =
+    L"The output file '%s' was neither prepared nor checked in, because its name leads out of the folder '%s'.";
+constexpr wchar_t kUnfilledText[] =
+    L"The output file '%s' was neither prepared nor checked in, because '%s' in its path was not filled in.";
+constexpr wchar_t kTakenOverText[] =
+    L"The outputs of '%s' and '%s' come to one path, '%s'. Only the output of '%s' was kept.";
+
+bool IsAbsolute(std::wstring_view path) {
+    const bool has_drive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    return has_drive || path.starts_with(L"\\\\");
+}
+
+// The application may build a name from one of its own, which may hold anything. A relative path has no folder on
+// which the add-in and the application would agree.
+bool StaysInFolder(const std::wstring& canonical_path, const std::wstring& folder) {
+    return IsAbsolute(canonical_path) && IsPlainFileName(base::FileName(canonical_path)) &&
+           base::EqualsNoCase(base::WithoutTrailingBackslash(base::ParentFolder(canonical_path)),
+                              base::WithoutTrailingBackslash(base::CanonicalPath(folder)));
+}
+
+// The folder that the application names, whichever separator it uses.
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == path.npos ? std::wstring() : path.substr(0, separator);
+}
+
+std::wstring SourcePath(const std::weak_ptr<TaskFileRecord>& source) {
+    const auto record = source.lock();
+    return record ? record->path : std::wstring();
+}
 
 bool IsExistingOutput(const TaskFileRecord& record, bool include_log, bool include_outside_root) {
     return !record.related_entry && (include_log || !record.log_file) &&
@@ -43,25 +78,81 @@ std::optional<base::FileTime> SettledWriteTime(const std::wstring& path) {
 }  // namespace
 
 void TaskFileList::PrepareOutputPath(const std::wstring& path, const std::wstring& label) {
+    PrepareOutput(path, FolderOf(path), label, /*predicted=*/false);
+}
+
+void TaskFileList::PreparePredictedOutput(const std::wstring& beside, const std::wstring& name,
+                                          const std::wstring& label) {
+    const std::wstring folder = FolderOf(beside);
+    PrepareOutput(base::JoinPath(folder, name), folder, label, /*predicted=*/true);
+}
+
+void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& folder, const std::wstring& label,
+                                 bool predicted) {
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
-    if (outputs_.contains(canonical_path)) return;
+    if (!StaysInFolder(canonical_path, folder)) {
+        refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
+        return;
+    }
+    if (const auto marker = UnfilledMarker(path, label)) {
+        refusals_.push_back({kRefusedName, base::Format(kUnfilledText, path, *marker)});
+        return;
+    }
+    if (const auto known = outputs_.find(canonical_path); known != outputs_.end()) {
+        TakeOver(known->second, canonical_path, label);
+        return;
+    }
 
     const HRESULT result = com::Attempt([&] {
-        RecordOutput(canonical_path, {.path = path,
-                                      .label = label,
-                                      .under_vault_root = base::IsInFolder(canonical_path, root_path_),
-                                      .source = current_source_});
+        RecordOutput(canonical_path,
+                     {.path = path,
+                      .label = label,
+                      .under_vault_root = base::IsInFolder(canonical_path, root_path_),
+                      .source = current_source_},
+                     predicted);
     });
     if (FAILED(result)) dropped_outputs_.try_emplace(canonical_path, result);
 }
 
-void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileRecord record) {
+// A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: the path then
+// holds it too. The card is read only for a marker that nothing else explains.
+std::optional<std::wstring> TaskFileList::UnfilledMarker(const std::wstring& path, const std::wstring& label) const {
+    std::wstring brought_along = SourcePath(current_source_) + L'\n' + label;
+    bool has_card_values = false;
+    for (const std::wstring& marker : path_markers_) {
+        if (!base::Contains(path, marker) || base::Contains(brought_along, marker)) continue;
+        if (!std::exchange(has_card_values, true)) brought_along += SourceCardTexts(label);
+        if (!base::Contains(brought_along, marker)) return marker;
+    }
+    return std::nullopt;
+}
+
+// The values that the macro may have put into the output's path. Without them, nothing more is explained.
+std::wstring TaskFileList::SourceCardTexts(const std::wstring& label) const {
+    const auto source = current_source_.lock();
+    std::wstring texts;
+    if (!source) return texts;
+    com::Attempt([&] {
+        const DataCard card = ReadDataCard(*RequireFile(*vault_, source->path), source->version, source->folder_id);
+        for (const auto& variable : card.variables) {
+            for (const std::wstring& configuration : {label, std::wstring(L"@"), std::wstring()}) {
+                com::Variant value;
+                if (SUCCEEDED(variable->GetValue(com::Bstr(configuration), value.Put()))) {
+                    texts += L'\n' + MacroBuilder::VariantToText(value);
+                }
+            }
+        }
+    });
+    return texts;
+}
+
+void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted) {
     const FileLookup existing = LookUpFile(*vault_, canonical_path);
     // While the vault cannot say, what lies at the path may be someone's unsaved work on one of its files.
     if (record.under_vault_root && existing.result != kArxFileNotFound) com::Check(existing.result);
 
-    Output output{.record = records_.size(), .has_predecessor = existing.Found()};
+    Output output{.record = records_.size(), .has_predecessor = existing.Found(), .predicted = predicted};
     if (!existing.Found()) {
         base::RemoveFile(record.path);
     } else if (replace_outputs_ && !source_paths_.contains(canonical_path)) {
@@ -77,6 +168,26 @@ void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileReco
     outputs_.emplace(canonical_path, output);
 }
 
+// Another source's output is about to be saved over this one. The later is kept and described as its own: what the
+// earlier one left must not pass for it, so it has to be written again.
+void TaskFileList::TakeOver(Output& output, const std::wstring& canonical_path, const std::wstring& label) {
+    TaskFileRecord& record = records_[output.record];
+    const auto earlier = record.source.lock();
+    if (earlier == current_source_.lock()) return;
+
+    const std::wstring later = SourcePath(current_source_);
+    refusals_.push_back(
+        {kTakenOver, base::Format(kTakenOverText, SourcePath(record.source), later, canonical_path, later)});
+    record.source = current_source_;
+    record.label = label;
+    output.predicted = false;
+    if (record.checked_out) {
+        output.old_write = SettledWriteTime(record.path);
+    } else {
+        base::RemoveFile(record.path);
+    }
+}
+
 void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label) {
     records_.push_back({.label = label, .extra = printed_path, .related_entry = true, .source = current_source_});
 }
@@ -86,15 +197,15 @@ bool TaskFileList::WasWritten(const Output& output) const {
     return written && written != output.old_write;
 }
 
-// A new path that stays empty is no loss: the application announces flat patterns that it may have no reason to write.
+// Only a predicted path may stay empty: the application announces flat patterns that it may have no reason to write.
 void TaskFileList::ReportLostOutputs(FailureLog& log) const {
+    for (const Refusal& refusal : refusals_) log.Report(refusal.reason, refusal.text);
     for (const auto& [path, failure] : dropped_outputs_) {
         log.Report(failure, base::Format(L"Preparing the output file '%s'.", path));
     }
     for (const auto& [path, output] : outputs_) {
-        if (output.has_predecessor && !WasWritten(output)) {
+        if (!WasWritten(output) && (output.has_predecessor || !output.predicted))
             log.Report(kNotWritten, base::Format(L"The output file '%s' was not saved.", path));
-        }
     }
 }
 

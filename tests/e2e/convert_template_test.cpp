@@ -422,8 +422,9 @@ TEST_F(ConvertTemplate, LogsWhyAPublicationFailedAndLeavesOutTheSecond) {
         behaviour.faults.push_back({.at = L"save", .call = static_cast<int>(files.size()), .error = outcome});
     }
     Convert(files.dump(), Publishing().dump());
-    ExpectLog({"3D PDF - Invalid path.", "Couldn’t access Theme file", "The MBD module of KORVANE failed to load.",
-               "3D PDF - Unknown error."});
+    ExpectLog(WithNotSaved({"3D PDF - Invalid path.", "Couldn’t access Theme file",
+                            "The MBD module of KORVANE failed to load.", "3D PDF - Unknown error."},
+                           {"21 Default.pdf", "22 Default.pdf", "23 Default.pdf", "25 Default.pdf"}));
     ExpectOutputs({});
 }
 
@@ -465,13 +466,17 @@ TEST_F(ConvertTemplate, LogsAFailedSaveAndMakesTheNext) {
     behaviour.faults = {fail(1, kvSaveNotWritten), fail(3, kvSaveNeedsUser)};
     Convert(R"([{"path": "Ж.kvpprt", "configurations": ["A", "B"]}, {"path": "D.kvpdrw", "sheets": ["A", "B"]}])",
             "{}");
-    ExpectLog({FailedSave("'?.kvpprt'", 8), FailedSave("'D_kvpdrw_A.pdf' and sheet 'A'", 4096), kEmbeddedObjects});
+    ExpectLog(WithNotSaved(
+        {FailedSave("'?.kvpprt'", 8), FailedSave("'D_kvpdrw_A.pdf' and sheet 'A'", 4096), kEmbeddedObjects},
+        {"D_kvpdrw_A.pdf", "?_kvpprt_A.pdf"}));
     ExpectOutputs({"Ж_kvpprt_B.pdf", "D_kvpdrw_B.pdf"});
 
     behaviour.faults = {fail(1, kvSaveNeedsUser), fail(2, kvSaveWrongFormat), fail(3, kvSaveNotWritten)};
     Convert(R"([{"path": "P.kvpprt"}, {"path": "A.kvpasm"}, {"path": "D.kvpdrw"}])", Choice(2, 2, "").dump());
-    ExpectLog({FailedSave("'P.kvpprt' and configuration 'All'", 4096), kEmbeddedObjects,
-               NotConvertible("'A.kvpasm' and configuration 'All'", ".pdf"), FailedSave("'D_kvpdrw_All.pdf'", 8)});
+    ExpectLog(WithNotSaved(
+        {FailedSave("'P.kvpprt' and configuration 'All'", 4096), kEmbeddedObjects,
+         NotConvertible("'A.kvpasm' and configuration 'All'", ".pdf"), FailedSave("'D_kvpdrw_All.pdf'", 8)},
+        {"A_kvpasm_All.pdf", "D_kvpdrw_All.pdf", "P_kvpprt_All.pdf"}));
     ExpectOutputs({});
 }
 

@@ -153,7 +153,9 @@ TEST_F(HostileText, AtTheStartOfAPatternItNamesNoDriveOrShare) {
 TEST_F(HostileText, TooLongForAPathItIsLoggedAndTheNextFileConverted) {
     Convert({std::string(30000, 'x'), "Short"}, WithProject, "%Project%");
     EXPECT_EQ(report["status"], 9);
-    EXPECT_THAT(LogLines(), testing::ElementsAre(HasSubstr("SaveAs for document '0\\P.kvpprt' failed.")));
+    EXPECT_THAT(LogLines(), testing::ElementsAre(HasSubstr("SaveAs for document '0\\P.kvpprt' failed."),
+                                                 testing::EndsWith("xxx.pdf' was not saved."), "\t0x80070002",
+                                                 "\tAn unknown error occurred."));
     EXPECT_THAT(NewFiles(), testing::ElementsAre("1\\Out\\Short.pdf", StartsWith("Logs\\")));
 }
 

@@ -33,3 +33,18 @@ void TemplateTest::ExpectLog(const Texts& lines) const {
     EXPECT_THAT(LogLines(), testing::ElementsAreArray(lines));
     EXPECT_EQ(report.at("status"), lines.empty() ? 7 : 9) << report.at("text");
 }
+
+Texts WithNotSaved(Texts lines, const Texts& paths) {
+    bool continues = false;
+    for (const std::string& path : paths) {
+        const std::string entry = "An error occured: The output file '" + path + "' was not saved.";
+        if (continues) {
+            lines.back() += entry;
+        } else {
+            lines.push_back(entry);
+        }
+        lines.insert(lines.end(), {"\t0x80070002", "\tAn unknown error occurred."});
+        continues = true;
+    }
+    return lines;
+}

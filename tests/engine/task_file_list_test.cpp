@@ -154,7 +154,7 @@ TEST_F(Outputs, OnlyWhatLiesUnderTheRootIsAddedAndReported) {
     Save(L"Old.pdf");
     list.PrepareOutputPath(Local(L"Never written.pdf"), L"");
     EXPECT_EQ(Finish(), S_OK);
-    EXPECT_EQ(Log(), "");
+    EXPECT_THAT(Log(), HasSubstr("Never written.pdf' was not saved."));
     EXPECT_EQ(list.CountExistingOutputs(false, true), 2);
     EXPECT_EQ(list.CountExistingOutputs(false, false), 1);
 

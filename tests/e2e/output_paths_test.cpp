@@ -1,0 +1,229 @@
+// Where a run's outputs go when names from outside, or sources that meet, would send them elsewhere.
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+#include "tests/e2e/template_test.h"
+
+namespace {
+
+using nlohmann::json;
+using testing::Contains;
+using testing::HasSubstr;
+
+// What the application may call a flat pattern, a configuration or a sheet. The output goes to "Out", beside the
+// vault's "Victim - P.dxf"; the vault lies in a folder that holds "Bait - P.dxf".
+const Texts kHostileNames = {
+    "..",
+    ".",
+    "..\\Victim",
+    "..\\..\\Bait",
+    "Out/../../../Bait",
+    "A\\B",
+    "A/B",
+    "C:\\Bait",
+    "\\\\server\\share",
+    "a:b",
+    "?*",
+    "NUL",
+    "con.1",
+    "",
+    std::string(300, 'x'),
+};
+
+enum class NameOf { kFlatPattern, kConfiguration, kSheet };
+
+class HostileNames : public TemplateTest {
+protected:
+    HostileNames() {
+        options.before_run = [this, set_up = options.before_run](sandbox::Play& stage) {
+            set_up(stage);
+            bait_ = *temp / L"Bait - P.dxf";
+            base::WriteBytes(bait_, "bait");
+            SetFileAttributesW(bait_.c_str(), FILE_ATTRIBUTE_READONLY);
+            files_before_ = stage.vault.Files();
+        };
+    }
+
+    void Convert(const std::string& name, NameOf carrier, bool replaces) {
+        json source{{"path", carrier == NameOf::kSheet ? "P.kvpdrw" : "P.kvpprt"}};
+        source["card"] = {{"@", {{"Project", source["path"]}}}};
+        json variables{{"FileCardData", "Project;100;Project\n"}, {"RefToSource", true}, {"ReplaceOutput", replaces}};
+        switch (carrier) {
+            case NameOf::kFlatPattern:
+                source["flatPatterns"] = {name};
+                variables.update({{"FileFormat", "DXF Format (*.dxf)"},
+                                  {"OutputPath", "<VaultPath>\\Out\\<Filename>"},
+                                  {"SheetMetalExportAs", 1}});
+                break;
+            case NameOf::kConfiguration:
+                source["configurations"] = {name};
+                variables.update({{"FileFormat", "Adobe PDF (*.pdf)"},
+                                  {"OutputPath", "<VaultPath>\\Out\\<Filename> <Configuration>"}});
+                break;
+            case NameOf::kSheet:
+                source["sheets"] = {name};
+                variables.update({{"FileFormat", "Adobe PDF (*.pdf)"},
+                                  {"OutputPath", "<VaultPath>\\Out\\<Filename> <Configuration>"}});
+                break;
+        }
+        const json victim{{"path", "Victim - P.dxf"}, {"content", "victim"}};
+        RunTask("convert", json{source, victim}.dump(), variables,
+                json{{"vault", {{"variables", {"Project"}}}}, {"selection", {source["path"]}}}.dump());
+    }
+
+    void ExpectSoundEnd() const {
+        EXPECT_EQ(play->outcome.running, 0);
+        const int status = report.at("status");
+        EXPECT_TRUE(status == 7 || status == 9) << status;
+        if (status != 7) {
+            EXPECT_NE(report.at("text"), "") << "a failure without a reason";
+        }
+        ExpectNothingTouchedElsewhere();
+        if (status == 7) ExpectEveryOutputDelivered();
+    }
+
+private:
+    // Outside the vault, and in it outside the output's folder.
+    void ExpectNothingTouchedElsewhere() const {
+        EXPECT_EQ(base::ReadBytes(bait_), "bait");
+        for (const auto& [id, before] : files_before_) {
+            const sandbox::File* const file = play->vault.FindFile(before.path);
+            ASSERT_TRUE(file) << Utf8(before.path) << " is gone";
+            EXPECT_EQ(file->id, before.id) << Utf8(before.path);
+            EXPECT_EQ(file->version, before.version) << Utf8(before.path);
+            EXPECT_FALSE(file->checked_out) << Utf8(before.path);
+            EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(before.path)), before.content) << Utf8(before.path);
+        }
+        for (const std::string& path : NewFiles()) {
+            EXPECT_TRUE(path.starts_with("Out\\") || path.starts_with("Logs\\")) << path;
+        }
+    }
+
+    // Each file that the application wrote is in the vault, checked in, with its own source's value and reference.
+    void ExpectEveryOutputDelivered() const {
+        const std::vector<sandbox::SaveEntry> saves = Journal().saves;
+        EXPECT_FALSE(saves.empty());
+        for (const sandbox::SaveEntry& save : saves) {
+            const std::wstring path = play->vault.RelativePath(base::CanonicalPath(save.path));
+            const std::wstring source = play->vault.RelativePath(save.source);
+            const sandbox::File* const file = play->vault.FindFile(path);
+            ASSERT_TRUE(file) << Utf8(path);
+            EXPECT_FALSE(file->checked_out) << Utf8(path);
+            const com::Variant* const project = file->Value(L"Project");
+            EXPECT_EQ(project ? com::ToText(*project) : L"", source) << Utf8(path);
+            ASSERT_EQ(file->references.size(), 1u) << Utf8(path);
+            EXPECT_EQ(file->references[0].path, source) << Utf8(path);
+        }
+    }
+
+    std::wstring bait_;
+    std::map<long, sandbox::File> files_before_;
+};
+
+// The application writes a flat pattern's file under the pattern's own name, so a name that would lead elsewhere
+// can be neither cleaned nor followed: it is refused, and the task fails.
+TEST_F(HostileNames, OfAFlatPatternThatLeadsElsewhereIsRefused) {
+    for (const bool replaces : {false, true}) {
+        for (const char* name : {"..\\Victim", "..\\..\\Bait", "C:\\Bait", "a:b"}) {
+            SCOPED_TRACE(name);
+            Convert(name, NameOf::kFlatPattern, replaces);
+            ExpectSoundEnd();
+            EXPECT_EQ(report.at("status"), 9);
+            EXPECT_THAT(LogLines(), Contains(HasSubstr("because its name leads out of the folder 'Out'.")));
+        }
+    }
+}
+
+using SweepCase = std::tuple<NameOf, bool>;  // What carries the name, whether outputs replace their vault files.
+
+class HostileName : public HostileNames, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(HostileName, EndsTheRunSoundlyAndTouchesNothingElsewhere) {
+    const auto [carrier, replaces] = GetParam();
+    for (const std::string& name : kHostileNames) {
+        SCOPED_TRACE(name);
+        Convert(name, carrier, replaces);
+        ExpectSoundEnd();
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<SweepCase>& info) {
+    const auto [carrier, replaces] = info.param;
+    const char* const names[] = {"FlatPattern", "Configuration", "Sheet"};
+    return names[static_cast<int>(carrier)] + std::string(replaces ? "Replacing" : "NewVersion");
+}
+
+INSTANTIATE_TEST_SUITE_P(, HostileName,
+                         testing::Combine(testing::Values(NameOf::kFlatPattern, NameOf::kConfiguration, NameOf::kSheet),
+                                          testing::Bool()),
+                         CaseName);
+
+class OutputPath : public TemplateTest {};
+
+// The default path tells the two apart by their folders, this one does not.
+TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithTheLatersOwnCardAndReference) {
+    json files;
+    for (const char* path : {"A\\Plate.kvpprt", "B\\Plate.kvpprt"}) {
+        files.push_back({{"path", path}, {"card", {{"@", {{"Project", path}}}}}});
+    }
+    RunTask("convert", files.dump(),
+            {{"FileFormat", "Adobe PDF (*.pdf)"},
+             {"OutputPath", "<VaultPath>\\PDF\\<Filename>"},
+             {"FileCardData", "Project;100;Project\n"},
+             {"RefToSource", true}},
+            R"({"vault": {"variables": ["Project"]}})");
+    EXPECT_EQ(report.at("status"), 9);
+    EXPECT_THAT(LogLines(),
+                Contains("An error occured: The outputs of 'A\\Plate.kvpprt' and 'B\\Plate.kvpprt' come to one path, "
+                         "'PDF\\Plate.pdf'. Only the output of 'B\\Plate.kvpprt' was kept."));
+    const sandbox::File& output = play->vault.FileAt(L"PDF\\Plate.pdf");
+    EXPECT_FALSE(output.checked_out);
+    EXPECT_THAT(output.content, HasSubstr("B\\\\Plate.kvpprt"));
+    EXPECT_EQ(com::ToText(*output.Value(L"Project")), L"B\\Plate.kvpprt");
+    ASSERT_EQ(output.references.size(), 1u);
+    EXPECT_EQ(output.references[0].path, L"B\\Plate.kvpprt");
+}
+
+// The file's own name holds a marker, which stays; the variable that the task does not list is never filled in.
+TEST_F(OutputPath, WithAVariableLeftUnfilledIsNotCheckedIn) {
+    RunTask("convert", R"([{"path": "%Project%.kvpprt", "card": {"Default": {"Project": "P-17"}}}])",
+            {{"FileFormat", "Adobe PDF (*.pdf)"},
+             {"OutputPath", "<Path>\\%Project% <Filename>"},
+             {"OutputPath2", "<Path>\\<Filename> %Missing%"},
+             {"UsedVariables", "Project"}},
+            R"({"vault": {"variables": ["Project"]}})");
+    EXPECT_EQ(report.at("status"), 9);
+    EXPECT_THAT(LogLines(), Contains("An error occured: The output file '%Project% %Missing%.pdf' was neither prepared "
+                                     "nor checked in, because '%Missing%' in its path was not filled in."));
+    EXPECT_THAT(NewFiles(), testing::ElementsAre(testing::StartsWith("Logs\\"), "P-17 %Project%.pdf"));
+}
+
+// A macro of one's own need not look at what a save returns. It exports one of the part's two flat patterns.
+constexpr char kCarelessMacro[] = R"(Sub main()
+    Dim errors As Long
+    Dim warnings As Long
+    Set app = Application.Korvapp
+    Set request = app.NewOpenRequest("<Filepath>")
+    request.DocumentType = 1
+    Set doc = app.OpenDocument(request)
+    doc.SaveAs "<Filepath>.pdf", 16, Nothing, errors, warnings
+    For Each feature In doc.GetFeatureManager().GetFlatPatternFolder().GetFlatPatterns()
+        If feature.GetName() = "Lid" Then feature.AddToSelection
+    Next feature
+    done = doc.ExportSheetMetal("<Filepath>.dxf", False, Array(0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#), 1)
+    app.CloseDocument doc.GetTitle()
+End Sub
+)";
+
+TEST_F(OutputPath, AskedForAndNeverWrittenFailsTheRunUnlessAFlatPatternPredictedIt) {
+    behaviour.faults = {{.at = L"save", .call = 1}};
+    RunTask("convert", R"([{"path": "P.kvpprt", "flatPatterns": ["Lid", "Base"]}])",
+            {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}},
+            json{{"task", {{"script", kCarelessMacro}}}}.dump());
+    EXPECT_EQ(report.at("status"), 9);
+    EXPECT_THAT(LogLines(), Contains(HasSubstr("The output file 'P.kvpprt.pdf' was not saved.")));
+    EXPECT_THAT(LogLines(), testing::Not(Contains(HasSubstr("Base"))));
+    EXPECT_EQ(NewFiles().at(0), "Lid - P.kvpprt.dxf");
+    EXPECT_EQ(NewFiles().size(), 2u) << "and the log";
+}
+
+}  // namespace

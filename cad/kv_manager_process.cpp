@@ -1,4 +1,6 @@
 // Starting, replacing and closing the application's process.
+#include <algorithm>
+
 #include "cad/kv_manager.h"
 #include "platform/base/scope_exit.h"
 #include "platform/base/text.h"
@@ -14,6 +16,7 @@ constexpr TextId kHideFailed{93, L"Failed to set KORVANE main window as invisibl
 constexpr TextId kNoRevision{94, L"Failed to get KORVANE revision number."};
 
 constexpr int kAttachTries = 120;
+constexpr DWORD kAttachPause = 50;  // Milliseconds between two looks for the started application.
 
 // The application's settings for unattended work.
 constexpr long kTogglesOnAtStart[] = {290, 291};
@@ -71,7 +74,12 @@ com::Ptr<IUnknown> KVManager::WaitForRunningObject() const {
     com::Ptr<IMoniker> name;
     com::Check(CreateItemMoniker(nullptr, base::Format(kKorvappRunningName, process_.Id()).c_str(), name.Put()));
 
-    for (int tries = 0; tries < kAttachTries && !process_.WaitForExit(ticks_.start); ++tries) {
+    // The application registers itself well within a tick as a rule: it is looked for several times a tick, for as
+    // long as the tries would last.
+    const DWORD pause = std::min(kAttachPause, ticks_.start);
+    const ULONGLONG give_up = GetTickCount64() + ULONGLONG{kAttachTries} * ticks_.start;
+    for (ULONGLONG now = GetTickCount64(); now < give_up; now = GetTickCount64()) {
+        if (process_.WaitForExit(static_cast<DWORD>(std::min<ULONGLONG>(pause, give_up - now)))) break;
         com::Ptr<IRunningObjectTable> table;
         com::Ptr<IUnknown> running;
         if (SUCCEEDED(GetRunningObjectTable(0, table.Put())) && table->GetObject(name.Get(), running.Put()) == S_OK) {

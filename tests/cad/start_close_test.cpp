@@ -88,6 +88,17 @@ TEST_F(ImpatientStart, GivesUpOnAnApplicationThatNeverRegisters) {
 }
 
 // A wait for a whole tick would outlast the test.
+struct PatientStart : DriverFixture {
+    PatientStart() : DriverFixture({.start = 3'600'000, .macro = 20}) {}
+};
+
+TEST_F(PatientStart, AttachesAsSoonAsTheApplicationHasRegistered) {
+    Begin();
+    ASSERT_EQ(driver.Start(), S_OK);
+    EXPECT_EQ(driver.GetBuildString(), L"kv2020");
+}
+
+// A wait for a whole tick would outlast the test.
 struct PatientClose : DriverFixture {
     PatientClose() : DriverFixture({.start = 250, .close = 3'600'000}) {}
 };

@@ -22,7 +22,7 @@ bool NamesDriveOrShare(const std::wstring& folder) {
 std::wstring MacroBuilder::LogFolderOf(const std::wstring& setting) {
     if (setting.starts_with(L"\\\\")) return setting;
     const std::wstring folder = base::TrimLeft(setting, L"\\");
-    return NamesDriveOrShare(folder) ? folder : AsRelativePath(folder);
+    return NamesDriveOrShare(folder) ? folder : AsFolderPath(folder);
 }
 
 std::wstring MacroBuilder::ReadLogPath() const {

@@ -35,6 +35,14 @@ std::wstring AsRelativePath(std::wstring text) {
     return base::Join(steps, L"\\");
 }
 
+std::wstring AsFolderPath(std::wstring text) {
+    std::vector<std::wstring> steps = base::Split(AsRelativePath(std::move(text)), kSeparators);
+    for (std::wstring& step : steps) {
+        if (IsDeviceName(step)) step.insert(std::min(step.find(L'.'), step.size()), L"_");
+    }
+    return base::Join(steps, L"\\");
+}
+
 void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value) {
     const bool is_free_text = StandsForFreeText(placeholder);
     const bool is_relative = is_free_text && pattern.starts_with(placeholder);

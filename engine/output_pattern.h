@@ -21,6 +21,10 @@ std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::v
 // nothing but points and blanks, which could lead up and out of it.
 std::wstring AsRelativePath(std::wstring text);
 
+// A text as folders below some folder, as AsRelativePath makes it. A step that Windows would take for a device, under
+// which no folder can be made, gets an underscore after its name.
+std::wstring AsFolderPath(std::wstring text);
+
 // Whether the macro builder would leave a name from outside as it is in a file's name: it holds no separator and
 // nothing that a path can't hold, is no device, and is more than points and blanks.
 bool IsPlainFileName(std::wstring_view name);

@@ -6,8 +6,9 @@
 std::wstring DefaultErrorLogFolder(IArxTask& task) {
     com::Bstr name;
     task.GetTaskName(name.Put());
-    // A task's name may hold anything, and the run would take its ".." steps up and out of the vault.
-    return L'\\' + Translate(texts::kLogs) + L'\\' + AsRelativePath(name.Text());
+    // A task's name may hold anything: the run would take its ".." steps up and out of the vault, and could make no
+    // folder named after a device.
+    return L'\\' + Translate(texts::kLogs) + L'\\' + AsFolderPath(name.Text());
 }
 
 std::optional<std::wstring> PickVaultFolder(IArxVault& vault, HWND owner, const TextId& title) {

@@ -91,6 +91,8 @@ TEST_F(RunReports, TheLogStaysUnderTheVaultRoot) {
         {L"..\\..\\Logs", L"Logs"},
         {L"\\Logs\\..\\..\\..", L"Logs"},
         {L"Logs\\To: PDF?", L"Logs\\To PDF"},
+        // No folder can be made under a device's name.
+        {L"Logs\\PRN\\aux.log", L"Logs\\PRN_\\aux_.log"},
     };
     for (int id = 1; const auto& [setting, folder] : cases) {
         instance.variables[vars::kErrorLogPath] = setting;
@@ -113,19 +115,27 @@ TEST_F(RunReports, ALogThatCannotBeCheckedInIsNamed) {
 
 // The set-up's default folder of the logs, which is named after the task, and the macro's own lines in it.
 using TaskNamedLog = ScenarioTest;
+using nlohmann::json;
 
 TEST_F(TaskNamedLog, StaysUnderTheVaultRoot) {
-    Play(R"text({"vault": {"files": [{"path": "P.kvpprt"}, {"path": "Notes.txt"}]},
-                 "task": {"name": "..\\..\\To: PDF?", "type": "convert",
-                          "variables": {"FileFormat": "Adobe PDF (*.pdf)"}},
-                 "selection": ["P.kvpprt", "Notes.txt"]})text");
-    EXPECT_EQ(report["variables"]["ErrorLogPath"], "\\Logs\\To PDF");
-    EXPECT_EQ(report["status"], 9);
-    EXPECT_EQ(report["text"], "Task finished with errors. Please see the log-file for more details.");
-    const std::string log = "Logs\\To PDF\\" + base::Narrow(play->instance.id, CP_UTF8) + ".log";
-    EXPECT_EQ(NewFiles(), (std::vector<std::string>{log, "P_kvpprt_Default.pdf"}));
-    EXPECT_EQ(FileEntry(log)["checkedOut"], false);
-    EXPECT_NE(report["log"], "");
+    const std::pair<std::string, std::string> cases[] = {{R"(..\..\To: PDF?)", R"(Logs\To PDF)"},
+                                                         {"PRN", R"(Logs\PRN_)"}};
+    for (const auto& [name, folder] : cases) {
+        SCOPED_TRACE(name);
+        json changes;
+        changes["task"]["name"] = name;
+        Play(R"text({"vault": {"files": [{"path": "P.kvpprt"}, {"path": "Notes.txt"}]},
+                     "task": {"type": "convert", "variables": {"FileFormat": "Adobe PDF (*.pdf)"}},
+                     "selection": ["P.kvpprt", "Notes.txt"]})text",
+             changes.dump());
+        EXPECT_EQ(report["variables"]["ErrorLogPath"], '\\' + folder);
+        EXPECT_EQ(report["status"], 9);
+        EXPECT_EQ(report["text"], "Task finished with errors. Please see the log-file for more details.");
+        const std::string log = folder + '\\' + base::Narrow(play->instance.id, CP_UTF8) + ".log";
+        EXPECT_EQ(NewFiles(), (std::vector<std::string>{log, "P_kvpprt_Default.pdf"}));
+        EXPECT_EQ(FileEntry(log)["checkedOut"], false);
+        EXPECT_NE(report["log"], "");
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::wstring AsRelativePath(std::wstring text) {
 std::wstring AsFolderPath(std::wstring text) {
     std::vector<std::wstring> steps = base::Split(AsRelativePath(std::move(text)), kSeparators);
     for (std::wstring& step : steps) {
-        if (IsDeviceName(step)) step.insert(std::min(step.find(L'.'), step.size()), L"_");
+        if (IsDeviceName(step)) step.insert(0, L"_");
     }
     return base::Join(steps, L"\\");
 }

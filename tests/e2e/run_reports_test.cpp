@@ -92,7 +92,7 @@ TEST_F(RunReports, TheLogStaysUnderTheVaultRoot) {
         {L"\\Logs\\..\\..\\..", L"Logs"},
         {L"Logs\\To: PDF?", L"Logs\\To PDF"},
         // No folder can be made under a device's name.
-        {L"Logs\\PRN\\aux.log", L"Logs\\PRN_\\aux_.log"},
+        {L"Logs\\PRN\\aux.log", L"Logs\\_PRN\\_aux.log"},
     };
     for (int id = 1; const auto& [setting, folder] : cases) {
         instance.variables[vars::kErrorLogPath] = setting;
@@ -119,7 +119,7 @@ using nlohmann::json;
 
 TEST_F(TaskNamedLog, StaysUnderTheVaultRoot) {
     const std::pair<std::string, std::string> cases[] = {{R"(..\..\To: PDF?)", R"(Logs\To PDF)"},
-                                                         {"PRN", R"(Logs\PRN_)"}};
+                                                         {"PRN", R"(Logs\_PRN)"}};
     for (const auto& [name, folder] : cases) {
         SCOPED_TRACE(name);
         json changes;

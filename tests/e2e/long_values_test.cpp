@@ -67,6 +67,7 @@ protected:
 TEST_F(LongValues, ArriveWholeWhereverTheyStand) {
     const std::wstring values[] = {
         std::wstring(340, L'x'),  // Short, and too long for three in one line.
+        std::wstring(600, L'y'),  // One line, and too long for two in one line.
         Repeat(L"\u4E2D", 400),  Repeat(L"\u4E2D", 1400),
         Repeat(L"Latin ", 4000), Repeat(L"a\"\r\n\t\x01\u56F3 _\r'", 3000),
         Repeat(L"\u4E2D", 8000),  // More than one procedure can hold.

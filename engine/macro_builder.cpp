@@ -19,6 +19,9 @@ constexpr wchar_t kMacroHead[] =
     L"' Please look at at ui_MacroFileAuthorized if you modify this macro.\n' Start Task Customization\n";
 constexpr wchar_t kMacroTail[] = L"\n' End Task Customization";
 
+// The script's dictionary of card values, which the statements of <VarReplacerScript> fill.
+constexpr wchar_t kCardValues[] = L"varDictionary";
+
 std::wstring BooleanText(bool value) {
     return value ? L"True" : L"False";
 }
@@ -134,7 +137,7 @@ std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
         std::wstring_view rest = piece.text;
         for (size_t hit; (hit = rest.find(kStatements)) != rest.npos; rest.remove_prefix(hit + kStatements.size())) {
             macro.AppendScript(rest.substr(0, hit));
-            macro.AppendStatements(BuildVarReplacerScript(macro));
+            macro.AppendStatements(BuildVarReplacerScript(macro), kCardValues);
         }
         macro.AppendScript(rest);
     }
@@ -193,11 +196,11 @@ std::wstring MacroBuilder::BuildVarReplacerScript(VbaWriter& macro) const {
     std::wstring script;
     for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, IsNativeFileType(file_.path))) {
         const std::wstring key = macro.Expression(configuration);
-        script += base::Format(L"varDictionary.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", key);
+        script += base::Format(L"%s.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", kCardValues, key);
         for (const std::wstring& name : names) {
             const com::Variant value =
                 com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
-            script += base::Format(L"varDictionary(%s).Add %s, %s \n\r", key, macro.Expression(name),
+            script += base::Format(L"%s(%s).Add %s, %s \n\r", kCardValues, key, macro.Expression(name),
                                    macro.Expression(VariantToText(value)));
         }
     }

@@ -20,6 +20,8 @@ constexpr int kMostContinuations = 24;
 // form is not much smaller than its text. Its statements are one line each.
 constexpr size_t kFunctionBudget = 32000;
 constexpr size_t kStatementWidth = 900;
+// Statements that stay where they were asked for: the procedure there has statements of its own as well.
+constexpr size_t kStatementsInPlace = kFunctionBudget / 4;
 // Three of these fit into one line: a dictionary's key, a name and a value.
 constexpr size_t kExpressionWidth = 300;
 // At least the width of a call, for a value further down a line whose form is not yet chosen.
@@ -231,6 +233,30 @@ void VbaLongTexts::Define(const std::wstring& name, const std::vector<std::wstri
     Define(name, parts);
 }
 
+std::wstring VbaLongTexts::Calls(std::wstring_view statements, std::wstring_view object) {
+    std::vector<std::vector<std::wstring>> bodies;
+    size_t size = kFunctionBudget;
+    for (const std::wstring& statement : base::Split(statements, L"\r\n")) {
+        if (base::Trim(statement).empty()) continue;
+        if (size + statement.size() > kFunctionBudget) {
+            bodies.emplace_back();
+            size = 0;
+        }
+        bodies.back().push_back(statement);
+        size += statement.size();
+    }
+    std::wstring calls;
+    for (const std::vector<std::wstring>& body : bodies) {
+        const std::wstring name = base::Format(L"KVTaskStatements%d", ++procedures_);
+        definitions_ +=
+            base::Format(L"Private Sub %s(ByVal %s As Object)", name, std::wstring(object)) + std::wstring(kLineEnd);
+        for (const std::wstring& statement : body) definitions_ += L"    " + statement + std::wstring(kLineEnd);
+        definitions_ += L"End Sub" + std::wstring(kLineEnd);
+        calls += name + L" " + std::wstring(object) + std::wstring(kLineEnd);
+    }
+    return calls;
+}
+
 void VbaWriter::AppendScript(std::wstring_view script) {
     segments_.push_back({std::wstring(script)});
     for (const wchar_t unit : script) {
@@ -248,11 +274,13 @@ void VbaWriter::AppendValue(std::wstring_view value) {
     segments_.push_back({std::wstring(value), true, place_});
 }
 
-void VbaWriter::AppendStatements(std::wstring_view statements) {
-    if (place_ == Place::Code) {
+void VbaWriter::AppendStatements(std::wstring_view statements, std::wstring_view object) {
+    if (place_ != Place::Code) {
+        AppendValue(statements);
+    } else if (statements.size() <= kStatementsInPlace) {
         AppendScript(statements);
     } else {
-        AppendValue(statements);
+        AppendScript(long_texts_.Calls(statements, object));
     }
 }
 

@@ -17,12 +17,17 @@ std::wstring QuoteVbaInLiteral(std::wstring_view text, UINT code_page = CP_ACP);
 // A complete string expression; nothing for an empty text.
 std::wstring QuoteVbaExpression(std::wstring_view text, UINT code_page = CP_ACP);
 
-// Functions that return texts too long for the statement that needs them. Each is made of statements that the
-// language takes, whatever the text's length.
+// Functions that return texts too long for the statement that needs them, and procedures that hold statements too
+// many for the procedure that needs them. Each is made of statements that the language takes, whatever the text's
+// length.
 class VbaLongTexts {
 public:
     // The name of the function that returns the text; one function for each text.
     std::wstring Name(std::wstring_view text);
+
+    // Calls, one a line, of procedures that run the statements, one a line, on the object that they fill. Each
+    // procedure takes that object under the name that the statements give it.
+    std::wstring Calls(std::wstring_view statements, std::wstring_view object);
 
     // Their definitions, for the end of the macro.
     const std::wstring& Definitions() const { return definitions_; }
@@ -33,6 +38,7 @@ private:
     std::map<std::wstring, std::wstring, std::less<>> names_;
     std::wstring definitions_;
     int parts_ = 0;
+    int procedures_ = 0;
 };
 
 // Puts a macro together from its author's text and from values, each value in the form that its place needs.
@@ -44,8 +50,9 @@ public:
     void AppendScript(std::wstring_view script);
     void AppendValue(std::wstring_view value);
 
-    // Statements that were made from values. Inside a literal or a comment they are a value themselves.
-    void AppendStatements(std::wstring_view statements);
+    // Statements that were made from values, one a line, which fill the object of that name. Inside a literal or a
+    // comment they are a value themselves. Too many for the procedure around them go into procedures of their own.
+    void AppendStatements(std::wstring_view statements, std::wstring_view object);
 
     // A string expression of the text, short enough for a statement of its own with two more. For statements.
     std::wstring Expression(std::wstring_view text);

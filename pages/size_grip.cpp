@@ -37,6 +37,9 @@ void PaintDots(HDC dc, const RECT& area) {
 SizeGrip::SizeGrip() {
     OnMessage(WM_PAINT, &SizeGrip::OnPaint);
     OnMessage(WM_NCHITTEST, [] { return HTBOTTOMRIGHT; });
+    // Left to the grip, the press would size the grip itself, which has no frame to size: it is the dialog's corner.
+    OnMessage(WM_NCLBUTTONDOWN,
+              [this](const ui::Message& message) { Parent().Send(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, message.lparam); });
 }
 
 void SizeGrip::Create(const ui::Window& dialog, int id) {

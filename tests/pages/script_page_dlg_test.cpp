@@ -92,6 +92,12 @@ TEST_F(ScriptPage, FormResetsToTheTemplateOnlyWhenConfirmed) {
         ui::Window(form).Resize(1000, 800);
         driver::ExpectSoundLayout(form);
         ExpectGripInTheCorner(form);
+        const RECT before = ui::Window(form).ScreenRect();
+        driver::Drag(form, IDC_SIZE_GRIP, {-60, -40});
+        const RECT after = ui::Window(form).ScreenRect();
+        EXPECT_EQ(ui::Width(after), ui::Width(before) - 60);
+        EXPECT_EQ(ui::Height(after), ui::Height(before) - 40);
+        ExpectGripInTheCorner(form);
         driver::Type(form, IDC_SCRIPT_TEXT, L"cancelled");
     });
     EXPECT_TRUE(setup.Text(L"__script") == original);

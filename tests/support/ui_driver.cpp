@@ -65,6 +65,16 @@ void HoldKey(UINT key, bool down) {
     SetKeyboardState(keys);
 }
 
+INPUT MouseInput(POINT screen_point, DWORD buttons) {
+    // In the units of absolute input, which span the screen from 0 to 65535.
+    const auto scaled = [](LONG at, int metric) { return at * 65535 / (GetSystemMetrics(metric) - 1); };
+    INPUT input{.type = INPUT_MOUSE};
+    input.mi = {.dx = scaled(screen_point.x, SM_CXSCREEN),
+                .dy = scaled(screen_point.y, SM_CYSCREEN),
+                .dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons};
+    return input;
+}
+
 Texts Collect(int count, const std::function<std::wstring(int)>& text) {
     Texts texts;
     for (int index = 0; index < count; ++index) texts.push_back(text(index));
@@ -275,6 +285,20 @@ void Click(Target dialog, int id) {
 
 void ClickAt(Target dialog, int id, POINT point) {
     PostClick(Usable(dialog, id).Handle(), point);
+}
+
+void Drag(Target dialog, int id, SIZE by) {
+    const ui::Window control = Usable(dialog, id);
+    const POINT from = Center(control.ScreenRect());
+    const POINT to{from.x + by.cx, from.y + by.cy};
+    INPUT inputs[] = {MouseInput(from, 0), MouseInput(from, MOUSEEVENTF_LEFTDOWN), MouseInput(to, 0),
+                      MouseInput(to, MOUSEEVENTF_LEFTUP)};
+    SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
+    WaitUntil([&] {
+        POINT cursor{};
+        return GetCursorPos(&cursor) && cursor.x == to.x && cursor.y == to.y && GetAsyncKeyState(VK_LBUTTON) >= 0;
+    });
+    Pump();
 }
 
 void Check(Target dialog, int id, bool checked) {

@@ -69,6 +69,9 @@ std::vector<COLORREF> BorderColours(Target dialog, int id);
 void Click(Target dialog, int id);
 // At a point of the control's client area.
 void ClickAt(Target dialog, int id, POINT point);
+// Presses the left button over the control's centre, moves the mouse by the offset and lets go, with the real mouse:
+// the loops in which the system sizes and moves windows take no posted messages.
+void Drag(Target dialog, int id, SIZE by);
 // Clicks unless the button is in that state already.
 void Check(Target dialog, int id, bool checked = true);
 void Focus(Target dialog, int id);

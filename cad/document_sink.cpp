@@ -83,7 +83,11 @@ void CKVView::Unadvise() noexcept {
 }
 
 void CKVView::OnEvent(const com::Event& event) {
-    if (event.Id() == kViewPrinted) owner_.OnPrintNotify();
+    if (event.Id() == kViewPrinted) OnPrintNotify();
+}
+
+void CKVView::OnPrintNotify() {
+    owner_.RecordPrintedDocument();
 }
 
 CKVDocument::CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IUnknown> document, long type)
@@ -109,10 +113,6 @@ void CKVDocument::Unadvise() noexcept {
     UnadviseEvents();
     for (auto& [identity, view] : views_) view.Unadvise();
     document_.Reset();
-}
-
-void CKVDocument::OnPrintNotify() noexcept {
-    driver_.NoteEventResult(com::Attempt([&] { RecordPrintedDocument(); }));
 }
 
 void CKVDocument::OnEvent(const com::Event& event) {
@@ -153,8 +153,10 @@ void CKVDocument::RecordOutputFile(const std::wstring& path, bool printed) {
     }
 }
 
-void CKVDocument::RecordPrintedDocument() {
-    RecordOutputFile(com::Get(*com::As<IKorvappModelDoc>(document_), &IKorvappModelDoc::GetPathName), true);
+void CKVDocument::RecordPrintedDocument() noexcept {
+    driver_.NoteEventResult(com::Attempt([&] {
+        RecordOutputFile(com::Get(*com::As<IKorvappModelDoc>(document_), &IKorvappModelDoc::GetPathName), true);
+    }));
 }
 
 // Only a Convert task has options; without any, the label is the name. Each file that is labelled counts as an

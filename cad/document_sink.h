@@ -21,6 +21,7 @@ public:
 
 private:
     void OnEvent(const com::Event& event) override;
+    void OnPrintNotify();
 
     CKVDocument& owner_;
     com::Ptr<IUnknown> view_;
@@ -35,7 +36,8 @@ public:
     void Advise();
     void Unadvise() noexcept;
 
-    void OnPrintNotify() noexcept;
+    // Reports the document itself as printed. A failure is noted as the task's.
+    void RecordPrintedDocument() noexcept;
 
 private:
     void AdviseViews();
@@ -47,7 +49,6 @@ private:
     void OnDestroyNotify();
 
     void RecordOutputFile(const std::wstring& path, bool printed);
-    void RecordPrintedDocument();
     std::wstring Label();
     bool IsPartDxfOrDwg(const std::wstring& path) const;
     // The names of the files, beside the path, of an export that writes one for each flat pattern. The application

@@ -77,12 +77,21 @@ public:
     bool CheckVaultPath(std::wstring& path) const;
 
 private:
+    // Another source's output, announced at a path that the record's source has taken already.
+    struct Claim {
+        std::weak_ptr<TaskFileRecord> source;
+        std::wstring label;
+        bool predicted = false;
+        std::optional<base::FileTime> write_before;  // Of what lay at the path when the claim was made.
+    };
+
     // What the list knows of an output beyond its record.
     struct Output {
         size_t record = 0;
         bool has_predecessor = false;             // The vault held a file at the path.
         std::optional<base::FileTime> old_write;  // Of the predecessor's local copy, if that stayed in place.
         bool predicted = false;                   // It may stay unwritten.
+        std::optional<Claim> claim;
     };
 
     struct Refusal {
@@ -107,7 +116,9 @@ private:
 
     void PrepareOutput(const std::wstring& path, const std::wstring& folder, const std::wstring& label, bool predicted);
     void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted);
-    void TakeOver(Output& output, const std::wstring& canonical_path, const std::wstring& label);
+    void ClaimOutput(const std::wstring& canonical_path, Output& output, const std::wstring& label, bool predicted);
+    void SettleClaim(const std::wstring& canonical_path, Output& output);
+    void SettleClaims();
     std::optional<std::wstring> UnfilledMarker(const std::wstring& path, const std::wstring& label) const;
     std::wstring SourceCardTexts(const std::wstring& label) const;
     void ReportLostOutputs(FailureLog& log) const;

@@ -81,6 +81,7 @@ HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<Arx
 HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& instance, MacroBuilder& builder) {
     FailureLog log(builder);
     log.Try(kFileNotAdded, [&] {
+        SettleClaims();
         ReportLostOutputs(log);
         if (!records_.empty() && AddNewOutputs(vault, log)) CheckInOutputs(vault, instance, log);
     });

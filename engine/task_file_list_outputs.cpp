@@ -100,7 +100,7 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& f
         return;
     }
     if (const auto known = outputs_.find(canonical_path); known != outputs_.end()) {
-        TakeOver(known->second, canonical_path, label);
+        ClaimOutput(canonical_path, known->second, label, predicted);
         return;
     }
 
@@ -168,24 +168,42 @@ void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileReco
     outputs_.emplace(canonical_path, output);
 }
 
-// Another source's output is about to be saved over this one. The later is kept and described as its own: what the
-// earlier one left must not pass for it, so it has to be written again.
-void TaskFileList::TakeOver(Output& output, const std::wstring& canonical_path, const std::wstring& label) {
-    TaskFileRecord& record = records_[output.record];
-    const auto earlier = record.source.lock();
-    if (earlier == current_source_.lock()) return;
+// Another source's output is about to be saved over this one. Nothing is removed: whichever of the two lies at the path
+// in the end is kept, described as its own source's.
+void TaskFileList::ClaimOutput(const std::wstring& canonical_path, Output& output, const std::wstring& label,
+                               bool predicted) {
+    const auto& holder = output.claim ? output.claim->source : records_[output.record].source;
+    if (holder.lock() == current_source_.lock()) return;
 
-    const std::wstring later = SourcePath(current_source_);
-    refusals_.push_back(
-        {kTakenOver, base::Format(kTakenOverText, SourcePath(record.source), later, canonical_path, later)});
-    record.source = current_source_;
-    record.label = label;
-    output.predicted = false;
-    if (record.checked_out) {
-        output.old_write = SettledWriteTime(record.path);
+    SettleClaim(canonical_path, output);
+    output.claim = Claim{.source = current_source_,
+                         .label = label,
+                         .predicted = predicted,
+                         .write_before = SettledWriteTime(records_[output.record].path)};
+}
+
+// The claim's source has the output when it wrote the file after it made the claim.
+void TaskFileList::SettleClaim(const std::wstring& canonical_path, Output& output) {
+    if (!output.claim) return;
+    const Claim claim = *std::exchange(output.claim, std::nullopt);
+    TaskFileRecord& record = records_[output.record];
+    const std::wstring earlier = SourcePath(record.source);
+    const std::wstring later = SourcePath(claim.source);
+
+    const auto written = base::LastWriteTime(record.path);
+    if (written && written != claim.write_before) {
+        record.source = claim.source;
+        record.label = claim.label;
+        output.predicted = false;
     } else {
-        base::RemoveFile(record.path);
+        output.predicted = output.predicted && claim.predicted;
     }
+    refusals_.push_back(
+        {kTakenOver, base::Format(kTakenOverText, earlier, later, canonical_path, SourcePath(record.source))});
+}
+
+void TaskFileList::SettleClaims() {
+    for (auto& [path, output] : outputs_) SettleClaim(path, output);
 }
 
 void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label) {

@@ -159,28 +159,42 @@ INSTANTIATE_TEST_SUITE_P(, HostileName,
 
 class OutputPath : public TemplateTest {};
 
-// The default path tells the two apart by their folders, this one does not.
-TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithTheLatersOwnCardAndReference) {
+// The default path tells the two apart by their folders, this one does not. Whichever output lies at the path in the
+// end is kept, as its own source's: when the later save fails, the earlier output stays.
+TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithItsOwnCardAndReference) {
+    const struct {
+        int failing_save;  // 0 for none.
+        const wchar_t* kept;
+        const char* kept_text;     // As the log names it.
+        const char* kept_content;  // As the application's placeholder file names it.
+    } cases[] = {{0, L"B\\Plate.kvpprt", "B\\Plate.kvpprt", "B\\\\Plate.kvpprt"},
+                 {2, L"A\\Plate.kvpprt", "A\\Plate.kvpprt", "A\\\\Plate.kvpprt"}};
     json files;
     for (const char* path : {"A\\Plate.kvpprt", "B\\Plate.kvpprt"}) {
         files.push_back({{"path", path}, {"card", {{"@", {{"Project", path}}}}}});
     }
-    RunTask("convert", files.dump(),
-            {{"FileFormat", "Adobe PDF (*.pdf)"},
-             {"OutputPath", "<VaultPath>\\PDF\\<Filename>"},
-             {"FileCardData", "Project;100;Project\n"},
-             {"RefToSource", true}},
-            R"({"vault": {"variables": ["Project"]}})");
-    EXPECT_EQ(report.at("status"), 9);
-    EXPECT_THAT(LogLines(),
-                Contains("An error occured: The outputs of 'A\\Plate.kvpprt' and 'B\\Plate.kvpprt' come to one path, "
-                         "'PDF\\Plate.pdf'. Only the output of 'B\\Plate.kvpprt' was kept."));
-    const sandbox::File& output = play->vault.FileAt(L"PDF\\Plate.pdf");
-    EXPECT_FALSE(output.checked_out);
-    EXPECT_THAT(output.content, HasSubstr("B\\\\Plate.kvpprt"));
-    EXPECT_EQ(com::ToText(*output.Value(L"Project")), L"B\\Plate.kvpprt");
-    ASSERT_EQ(output.references.size(), 1u);
-    EXPECT_EQ(output.references[0].path, L"B\\Plate.kvpprt");
+    for (const auto& [failing_save, kept, kept_text, kept_content] : cases) {
+        SCOPED_TRACE(failing_save);
+        behaviour.faults.clear();
+        if (failing_save) behaviour.faults.push_back({.at = L"save", .call = failing_save});
+        RunTask("convert", files.dump(),
+                {{"FileFormat", "Adobe PDF (*.pdf)"},
+                 {"OutputPath", "<VaultPath>\\PDF\\<Filename>"},
+                 {"FileCardData", "Project;100;Project\n"},
+                 {"RefToSource", true}},
+                R"({"vault": {"variables": ["Project"]}})");
+        EXPECT_EQ(report.at("status"), 9);
+        EXPECT_THAT(LogLines(), Contains(std::string("An error occured: The outputs of 'A\\Plate.kvpprt' and "
+                                                     "'B\\Plate.kvpprt' come to one path, 'PDF\\Plate.pdf'. Only the "
+                                                     "output of '") +
+                                         kept_text + "' was kept."));
+        const sandbox::File& output = play->vault.FileAt(L"PDF\\Plate.pdf");
+        EXPECT_FALSE(output.checked_out);
+        EXPECT_THAT(output.content, HasSubstr(kept_content));
+        EXPECT_EQ(com::ToText(*output.Value(L"Project")), kept);
+        ASSERT_EQ(output.references.size(), 1u);
+        EXPECT_EQ(output.references[0].path, kept);
+    }
 }
 
 // The file's own name holds a marker, which stays; the variable that the task does not list is never filled in.

@@ -311,16 +311,18 @@ std::wstring VbaWriter::Text() const {
         }
         return probe.Fits();
     };
-    // When none fits, the script itself leaves no room, and the last is as good as any.
-    const auto first_that_fits = [&](const std::vector<std::wstring>& spellings, size_t next) {
+    // When none fits, the script itself leaves no room, and the fallback is as good as any.
+    const auto first_that_fits = [&](const std::vector<std::wstring>& spellings, const std::wstring& fallback,
+                                     size_t next) {
         const auto found =
             std::ranges::find_if(spellings, [&](const std::wstring& spelling) { return fits(spelling, next); });
-        return found == spellings.end() ? spellings.back() : *found;
+        return found == spellings.end() ? fallback : *found;
     };
     const auto spell = [&](const Segment& value, size_t next) {
         if (value.place == Place::Comment) {
             const std::wstring narrow = QuoteInComment(value.text, true);
-            return first_that_fits({QuoteInComment(value.text), narrow, std::wstring(kContinueComment) + narrow}, next);
+            const std::wstring own_line = std::wstring(kContinueComment) + narrow;
+            return first_that_fits({QuoteInComment(value.text), narrow, own_line}, own_line, next);
         }
         const bool in_literal = value.place == Place::Literal;
         const std::wstring usual = in_literal                      ? QuoteVbaInLiteral(value.text)
@@ -330,11 +332,11 @@ std::wstring VbaWriter::Text() const {
         const std::wstring call = long_texts.Name(value.text) + L"()";
         if (in_literal) {
             const std::wstring close = L"\" & ", reopen = L" & \"";
-            return first_that_fits({close + call + reopen, close + std::wstring(kContinueStatement) + call + reopen,
-                                    close + call + reopen},
+            const std::wstring inline_call = close + call + reopen;
+            return first_that_fits({inline_call, close + std::wstring(kContinueStatement) + call + reopen}, inline_call,
                                    next);
         }
-        return first_that_fits({call, L" " + std::wstring(kContinueStatement) + call, call}, next);
+        return first_that_fits({call, L" " + std::wstring(kContinueStatement) + call}, call, next);
     };
 
     std::wstring text;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -20,12 +22,22 @@ constexpr int kMostContinuations = 24;
 // form is not much smaller than its text. Its statements are one line each.
 constexpr size_t kFunctionBudget = 32000;
 constexpr size_t kStatementWidth = 900;
+// The same holds for a procedure of the script's with the values that stand in it. Its comments and blanks are not
+// compiled.
+constexpr size_t kProcedureBudget = kFunctionBudget;
 // Statements that stay where they were asked for: the procedure there has statements of its own as well.
 constexpr size_t kStatementsInPlace = kFunctionBudget / 4;
 // Three of these fit into one line: a dictionary's key, a name and a value.
 constexpr size_t kExpressionWidth = 300;
 // At least the width of a call, for a value further down a line whose form is not yet chosen.
 constexpr size_t kCallWidth = 32;
+
+// The names of the functions and procedures that the writer adds begin so, or with this and a number.
+constexpr std::wstring_view kNamePrefix = L"KVTask";
+// Expression's call of a function stands so in statements, by its number, until the functions have names. Neither
+// character is ever part of an expression's literals.
+constexpr wchar_t kReferenceStart = L'\x01';
+constexpr wchar_t kReferenceEnd = L'\x02';
 
 constexpr wchar_t kQuote = L'"';
 constexpr std::wstring_view kJoin = L" & ";
@@ -183,6 +195,133 @@ std::wstring FunctionText(const std::wstring& name, const std::vector<std::wstri
     return text + L"    " + name + L" = s" + std::wstring(kLineEnd) + L"End Function" + std::wstring(kLineEnd);
 }
 
+// Functions that return texts too long for the statement or the procedure that needs them, and procedures that hold
+// statements too many for the procedure that needs them. Each is made of statements that the language takes, whatever
+// the text's length.
+class LongTexts {
+public:
+    explicit LongTexts(std::wstring prefix) : prefix_(std::move(prefix)) {}
+
+    // The name of the function that returns the text; one function for each text.
+    std::wstring Name(std::wstring_view text) {
+        const auto known = names_.find(text);
+        if (known != names_.end()) return known->second;
+        const std::wstring name = base::Format(L"%sText%d", prefix_, static_cast<int>(names_.size()) + 1);
+        names_.emplace(text, name);
+        Define(name, SplitIntoTerms(text, CP_ACP, kUsualWidth));
+        return name;
+    }
+
+    // Calls, one a line, of procedures that run the statements, one a line, on the object that they fill. Each
+    // procedure takes that object under the name that the statements give it.
+    std::wstring Calls(std::wstring_view statements, std::wstring_view object) {
+        std::vector<std::vector<std::wstring>> bodies;
+        size_t size = kFunctionBudget;
+        for (const std::wstring& statement : base::Split(statements, L"\r\n")) {
+            if (base::Trim(statement).empty()) continue;
+            if (size + statement.size() > kFunctionBudget) {
+                bodies.emplace_back();
+                size = 0;
+            }
+            bodies.back().push_back(statement);
+            size += statement.size();
+        }
+        std::wstring calls;
+        for (const std::vector<std::wstring>& body : bodies) {
+            const std::wstring name = base::Format(L"%sStatements%d", prefix_, ++procedures_);
+            definitions_ += base::Format(L"Private Sub %s(ByVal %s As Object)", name, std::wstring(object)) +
+                            std::wstring(kLineEnd);
+            for (const std::wstring& statement : body) definitions_ += L"    " + statement + std::wstring(kLineEnd);
+            definitions_ += L"End Sub" + std::wstring(kLineEnd);
+            calls += name + L" " + std::wstring(object) + std::wstring(kLineEnd);
+        }
+        return calls;
+    }
+
+    // Their definitions, for the end of the macro.
+    const std::wstring& Definitions() const { return definitions_; }
+
+private:
+    // A text that one function can't hold is built in parts, and the function joins them.
+    void Define(const std::wstring& name, const std::vector<std::wstring>& terms) {
+        std::vector<std::wstring> lines;
+        size_t size = 0;
+        for (const std::wstring& term : terms) {
+            if (lines.empty() || lines.back().size() + kJoin.size() + term.size() > kStatementWidth) {
+                lines.emplace_back();
+            } else {
+                lines.back() += kJoin;
+            }
+            lines.back() += term;
+            size += term.size() + kJoin.size();
+        }
+        if (size <= kFunctionBudget) {
+            definitions_ += FunctionText(name, lines);
+            return;
+        }
+        std::vector<std::wstring> parts;
+        for (auto line = lines.begin(); line != lines.end();) {
+            std::vector<std::wstring> part_lines;
+            for (size_t part_size = 0; line != lines.end() && part_size + line->size() <= kFunctionBudget; ++line) {
+                part_size += line->size() + kStatementWidth / 10;
+                part_lines.push_back(*line);
+            }
+            parts.push_back(base::Format(L"%sPart%d", prefix_, ++parts_));
+            definitions_ += FunctionText(parts.back(), part_lines);
+            parts.back() += L"()";
+        }
+        Define(name, parts);
+    }
+
+    std::wstring prefix_;
+    std::map<std::wstring, std::wstring, std::less<>> names_;
+    std::wstring definitions_;
+    int parts_ = 0;
+    int procedures_ = 0;
+};
+
+// The first prefix that no word of the script begins with, so that no name of the script's is one of the writer's.
+std::wstring NamePrefix(const std::set<std::wstring, std::less<>>& words) {
+    for (int number = 1;; ++number) {
+        const std::wstring prefix = std::wstring(kNamePrefix) + (number == 1 ? L"" : std::to_wstring(number));
+        const std::wstring key = base::ToLower(prefix);
+        const auto next = words.lower_bound(key);
+        if (next == words.end() || !next->starts_with(key)) return prefix;
+    }
+}
+
+// Statements with their calls of functions named.
+std::wstring WithNames(std::wstring_view statements, const std::vector<std::wstring>& expressions,
+                       LongTexts& long_texts) {
+    std::wstring text;
+    for (size_t start; (start = statements.find(kReferenceStart)) != statements.npos;) {
+        const size_t end = statements.find(kReferenceEnd, start);
+        text += statements.substr(0, start);
+        text +=
+            long_texts.Name(expressions.at(std::stoul(std::wstring(statements.substr(start + 1, end - start - 1)))));
+        text += L"()";
+        statements.remove_prefix(end + 1);
+    }
+    return text += statements;
+}
+
+bool IsBlank(wchar_t unit) {
+    return unit == L' ' || unit == L'\t';
+}
+
+bool IsWordUnit(wchar_t unit, bool starts) {
+    const bool letter = unit < 0x80 ? (unit | 0x20) >= L'a' && (unit | 0x20) <= L'z' : IsCharAlphaW(unit);
+    return letter || (!starts && (unit == L'_' || (unit >= L'0' && unit <= L'9')));
+}
+
+bool IsProcedureKind(std::wstring_view word) {
+    return word == L"sub" || word == L"function" || word == L"property";
+}
+
+bool IsProcedureModifier(std::wstring_view word) {
+    return word == L"public" || word == L"private" || word == L"friend" || word == L"static";
+}
+
 }  // namespace
 
 std::wstring QuoteVbaInLiteral(std::wstring_view text, UINT code_page) {
@@ -193,117 +332,170 @@ std::wstring QuoteVbaExpression(std::wstring_view text, UINT code_page) {
     return JoinTerms(ToTerms(text, code_page), kContinueStatement);
 }
 
-std::wstring VbaLongTexts::Name(std::wstring_view text) {
-    const auto known = names_.find(text);
-    if (known != names_.end()) return known->second;
-    const std::wstring name = base::Format(L"KVTaskText%d", static_cast<int>(names_.size()) + 1);
-    names_.emplace(text, name);
-    Define(name, SplitIntoTerms(text, CP_ACP, kUsualWidth));
-    return name;
+void VbaWriter::Reader::Read(std::wstring_view text, bool counts) {
+    const auto count = [&] {
+        if (counts && procedure_ >= 0) ++sizes_[procedure_];
+    };
+    for (const wchar_t unit : text) {
+        // CR LF and LF CR end one line.
+        const bool pair = IsLineEnd(unit) && IsLineEnd(previous_unit_) && unit != previous_unit_;
+        previous_unit_ = pair ? 0 : unit;
+        if (IsLineEnd(unit)) {
+            if (!pair) EndLine();
+            continue;
+        }
+        if (!IsBlank(unit)) {
+            before_last_ = previous_;
+            last_ = unit;
+        }
+        previous_ = unit;
+
+        if (place_ == Place::Comment) continue;
+        if (place_ == Place::Literal) {
+            count();
+            if (unit == kQuote) place_ = Place::Code;
+            continue;
+        }
+        if (IsWordUnit(unit, word_.empty())) {
+            count();
+            word_ += unit;
+            continue;
+        }
+        EndWord();
+        if (place_ != Place::Code || IsBlank(unit)) continue;  // A word may have begun a comment.
+        if (unit == L'\'') {
+            place_ = Place::Comment;
+            continue;
+        }
+        count();
+        if (unit == L':') {
+            StartStatement();
+        } else if (unit != L'_') {  // A continuation is nothing of the statement's.
+            leading_words_ = false;
+            if (unit == kQuote) place_ = Place::Literal;
+        }
+    }
 }
 
-// A text that one function can't hold is built in parts, and the function joins them.
-void VbaLongTexts::Define(const std::wstring& name, const std::vector<std::wstring>& terms) {
-    std::vector<std::wstring> lines;
-    size_t size = 0;
-    for (const std::wstring& term : terms) {
-        if (lines.empty() || lines.back().size() + kJoin.size() + term.size() > kStatementWidth) {
-            lines.emplace_back();
-        } else {
-            lines.back() += kJoin;
-        }
-        lines.back() += term;
-        size += term.size() + kJoin.size();
-    }
-    if (size <= kFunctionBudget) {
-        definitions_ += FunctionText(name, lines);
-        return;
-    }
-    std::vector<std::wstring> parts;
-    for (auto line = lines.begin(); line != lines.end();) {
-        std::vector<std::wstring> part_lines;
-        for (size_t part_size = 0; line != lines.end() && part_size + line->size() <= kFunctionBudget; ++line) {
-            part_size += line->size() + kStatementWidth / 10;
-            part_lines.push_back(*line);
-        }
-        parts.push_back(base::Format(L"KVTaskPart%d", ++parts_));
-        definitions_ += FunctionText(parts.back(), part_lines);
-        parts.back() += L"()";
-    }
-    Define(name, parts);
+void VbaWriter::Reader::ReadValue() {
+    EndWord();
+    if (place_ == Place::Code) leading_words_ = false;
 }
 
-std::wstring VbaLongTexts::Calls(std::wstring_view statements, std::wstring_view object) {
-    std::vector<std::vector<std::wstring>> bodies;
-    size_t size = kFunctionBudget;
-    for (const std::wstring& statement : base::Split(statements, L"\r\n")) {
-        if (base::Trim(statement).empty()) continue;
-        if (size + statement.size() > kFunctionBudget) {
-            bodies.emplace_back();
-            size = 0;
-        }
-        bodies.back().push_back(statement);
-        size += statement.size();
+void VbaWriter::Reader::EndWord() {
+    if (word_.empty()) return;
+    const std::wstring word = base::ToLower(word_);
+    word_.clear();
+    words_.insert(word);
+    if (!leading_words_) return;
+
+    leading_.push_back(word);
+    if (leading_.size() == 1 && word == L"rem") {
+        place_ = Place::Comment;
+    } else if (IsProcedureKind(word) && leading_.size() == 2 && leading_.front() == L"end") {
+        procedure_ = -1;
+    } else if (IsProcedureKind(word) && std::all_of(leading_.begin(), leading_.end() - 1, IsProcedureModifier)) {
+        procedure_ = static_cast<int>(sizes_.size());
+        sizes_.push_back(0);
     }
-    std::wstring calls;
-    for (const std::vector<std::wstring>& body : bodies) {
-        const std::wstring name = base::Format(L"KVTaskStatements%d", ++procedures_);
-        definitions_ +=
-            base::Format(L"Private Sub %s(ByVal %s As Object)", name, std::wstring(object)) + std::wstring(kLineEnd);
-        for (const std::wstring& statement : body) definitions_ += L"    " + statement + std::wstring(kLineEnd);
-        definitions_ += L"End Sub" + std::wstring(kLineEnd);
-        calls += name + L" " + std::wstring(object) + std::wstring(kLineEnd);
-    }
-    return calls;
+}
+
+// A line that ends in a blank and an underscore goes on in the next, be it code or comment. A literal never does.
+void VbaWriter::Reader::EndLine() {
+    EndWord();
+    const bool continued = last_ == L'_' && IsBlank(before_last_);
+    last_ = before_last_ = previous_ = 0;
+    if (place_ == Place::Literal) place_ = Place::Code;
+    if (continued) return;
+    place_ = Place::Code;
+    StartStatement();
+}
+
+void VbaWriter::Reader::StartStatement() {
+    leading_words_ = true;
+    leading_.clear();
 }
 
 void VbaWriter::AppendScript(std::wstring_view script) {
     segments_.push_back({std::wstring(script)});
-    for (const wchar_t unit : script) {
-        if (IsLineEnd(unit)) {
-            place_ = Place::Code;
-        } else if (unit == kQuote && place_ != Place::Comment) {
-            place_ = place_ == Place::Code ? Place::Literal : Place::Code;
-        } else if (unit == L'\'' && place_ == Place::Code) {
-            place_ = Place::Comment;
-        }
-    }
+    reader_.Read(script);
 }
 
 void VbaWriter::AppendValue(std::wstring_view value) {
-    segments_.push_back({std::wstring(value), true, place_});
+    reader_.ReadValue();
+    segments_.push_back({std::wstring(value), Kind::Value, reader_.CurrentPlace(), reader_.CurrentProcedure()});
 }
 
 void VbaWriter::AppendStatements(std::wstring_view statements, std::wstring_view object) {
-    if (place_ != Place::Code) {
-        AppendValue(statements);
-    } else if (statements.size() <= kStatementsInPlace) {
-        AppendScript(statements);
-    } else {
-        AppendScript(long_texts_.Calls(statements, object));
-    }
+    reader_.ReadValue();
+    const Place place = reader_.CurrentPlace();
+    segments_.push_back(
+        {std::wstring(statements), Kind::Statements, place, reader_.CurrentProcedure(), std::wstring(object)});
+    // Their size counts with the values: they may have to leave the procedure.
+    if (place == Place::Code) reader_.Read(statements, false);
 }
 
 std::wstring VbaWriter::Expression(std::wstring_view text) {
     if (text.empty()) return L"\"\"";
     const std::wstring quoted = QuoteVbaExpression(text);
     if (quoted.size() <= kExpressionWidth && quoted.find_first_of(L"\r\n") == quoted.npos) return quoted;
-    return long_texts_.Name(text) + L"()";
+    long_expressions_.emplace_back(text);
+    return kReferenceStart + std::to_wstring(long_expressions_.size() - 1) + kReferenceEnd;
 }
 
 std::wstring VbaWriter::Text() const {
-    VbaLongTexts long_texts = long_texts_;
-    Layout layout;
+    LongTexts long_texts(NamePrefix(reader_.Words()));
+    std::vector<Segment> segments = segments_;
+    for (Segment& segment : segments) {
+        if (segment.kind == Kind::Statements) segment.text = WithNames(segment.text, long_expressions_, long_texts);
+    }
+    const auto is_value = [](const Segment& segment) {
+        return segment.kind == Kind::Value || (segment.kind == Kind::Statements && segment.place != Place::Code);
+    };
+    const auto usual_form = [](const Segment& value) {
+        if (value.place == Place::Literal) return QuoteVbaInLiteral(value.text);
+        return IsNumberOrBoolean(value.text) ? value.text : QuoteVbaExpression(value.text);
+    };
 
+    // Values and statements leave a procedure that they would make too large, the largest first. Those in comments
+    // are not compiled.
+    std::vector<bool> outside(segments.size());
+    std::vector<size_t> sizes = reader_.Sizes();
+    std::vector<std::vector<std::pair<size_t, size_t>>> movable(sizes.size());  // Size and segment.
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& segment = segments[i];
+        if (segment.kind == Kind::Script || segment.place == Place::Comment) continue;
+        const bool statements = segment.kind == Kind::Statements && segment.place == Place::Code;
+        outside[i] = statements && segment.text.size() > kStatementsInPlace;
+        if (segment.procedure < 0 || outside[i]) continue;
+        const size_t size = statements ? segment.text.size() : usual_form(segment).size();
+        sizes[segment.procedure] += size;
+        if (size > kCallWidth) movable[segment.procedure].emplace_back(size, i);
+    }
+    for (size_t procedure = 0; procedure < sizes.size(); ++procedure) {
+        std::ranges::sort(movable[procedure], std::greater<>());
+        for (const auto& [size, i] : movable[procedure]) {
+            if (sizes[procedure] <= kProcedureBudget) break;
+            outside[i] = true;
+            sizes[procedure] -= size - kCallWidth;
+        }
+    }
+
+    std::vector<std::wstring> fixed(segments.size());
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (is_value(segments[i])) continue;
+        fixed[i] = outside[i] ? long_texts.Calls(segments[i].text, segments[i].object) : segments[i].text;
+    }
+
+    Layout layout;
     // Whether the rest of the statement fits behind the spelling, with each value that follows it at its shortest.
     const auto fits = [&](std::wstring_view spelling, size_t next) {
         Layout probe = layout.Probe();
         bool ended = probe.Add(spelling);
-        for (; !ended && next < segments_.size(); ++next) {
-            const Segment& segment = segments_[next];
-            if (!segment.is_value) {
-                ended = probe.Add(segment.text, true);
-            } else if (segment.place == Place::Comment) {
+        for (; !ended && next < segments.size(); ++next) {
+            if (!is_value(segments[next])) {
+                ended = probe.Add(fixed[next], true);
+            } else if (segments[next].place == Place::Comment) {
                 break;  // It can start on a line of its own.
             } else {
                 probe.Add(std::wstring(kCallWidth, L'x'));
@@ -318,30 +510,30 @@ std::wstring VbaWriter::Text() const {
             std::ranges::find_if(spellings, [&](const std::wstring& spelling) { return fits(spelling, next); });
         return found == spellings.end() ? fallback : *found;
     };
-    const auto spell = [&](const Segment& value, size_t next) {
+    const auto spell = [&](size_t i) {
+        const Segment& value = segments[i];
         if (value.place == Place::Comment) {
             const std::wstring narrow = QuoteInComment(value.text, true);
             const std::wstring own_line = std::wstring(kContinueComment) + narrow;
-            return first_that_fits({QuoteInComment(value.text), narrow, own_line}, own_line, next);
+            return first_that_fits({QuoteInComment(value.text), narrow, own_line}, own_line, i + 1);
         }
-        const bool in_literal = value.place == Place::Literal;
-        const std::wstring usual = in_literal                      ? QuoteVbaInLiteral(value.text)
-                                   : IsNumberOrBoolean(value.text) ? value.text
-                                                                   : QuoteVbaExpression(value.text);
-        if (fits(usual, next)) return usual;
+        if (!outside[i]) {
+            const std::wstring usual = usual_form(value);
+            if (fits(usual, i + 1)) return usual;
+        }
         const std::wstring call = long_texts.Name(value.text) + L"()";
-        if (in_literal) {
+        if (value.place == Place::Literal) {
             const std::wstring close = L"\" & ", reopen = L" & \"";
             const std::wstring inline_call = close + call + reopen;
             return first_that_fits({inline_call, close + std::wstring(kContinueStatement) + call + reopen}, inline_call,
-                                   next);
+                                   i + 1);
         }
-        return first_that_fits({call, L" " + std::wstring(kContinueStatement) + call}, call, next);
+        return first_that_fits({call, L" " + std::wstring(kContinueStatement) + call}, call, i + 1);
     };
 
     std::wstring text;
-    for (size_t i = 0; i < segments_.size(); ++i) {
-        const std::wstring spelling = segments_[i].is_value ? spell(segments_[i], i + 1) : segments_[i].text;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const std::wstring spelling = is_value(segments[i]) ? spell(i) : fixed[i];
         layout.Add(spelling);
         text += spelling;
     }

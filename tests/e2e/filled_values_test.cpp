@@ -52,7 +52,7 @@ TEST_F(FilledValues, RefuseJustThePathsThatStillHoldAMarkerWhereThePatternHasIt)
         Texts refusals;
     } cases[] = {
         {"a card value holds the marker",
-         {{"path", "P.kvpprt"}, {"card", {{"@", {{"Description", "see %Projekt%"}}}}}},
+         {{"path", "P.kvpprt"}, {"card", {{"Default", {{"Description", "see %Projekt%"}}}}}},
          "<Path>\\%Projekt% %Description%",
          "",
          "Description",
@@ -73,14 +73,14 @@ TEST_F(FilledValues, RefuseJustThePathsThatStillHoldAMarkerWhereThePatternHasIt)
          {},
          {RefusalOf("P %RevA%.pdf", "%Rev:A%")}},
         {"the values bring percent signs of their own",
-         {{"path", "P.kvpprt"}, {"card", {{"@", {{"Project", "50%"}, {"Number", "%3"}}}}}},
+         {{"path", "P.kvpprt"}, {"card", {{"Default", {{"Project", "50%"}, {"Number", "%3"}}}}}},
          "<Path>\\%Project%-%Number%",
          "",
          "Project,Number",
          {"50%-%3.pdf"},
          {}},
         {"a value brings the other path's marker",
-         {{"path", "P.kvpprt"}, {"card", {{"@", {{"Description", "P %Projekt% x"}}}}}},
+         {{"path", "P.kvpprt"}, {"card", {{"Default", {{"Description", "P %Projekt% x"}}}}}},
          "<Path>\\%Description%",
          "<Path>\\<Filename> %Projekt%",
          "Description",
@@ -102,9 +102,9 @@ TEST_F(FilledValues, RefuseJustThePathsThatStillHoldAMarkerWhereThePatternHasIt)
 TEST_F(FilledValues, FromTheVaultReachAnOutputPathAsTheyAre) {
     Convert(json::parse(R"([
                 {"path": "A%Project%\\P.kvpprt", "revision": "%Project%", "state": "<Version>%Number%",
-                 "card": {"@": {"Project": "P-17", "Number": "7"}}},
+                 "card": {"Default": {"Project": "P-17", "Number": "7"}}},
                 {"path": "Q.kvpprt", "revision": "<Today>", "state": "[OutputPath]",
-                 "card": {"@": {"Project": "Q-1", "Number": "8"}}}])"),
+                 "card": {"Default": {"Project": "Q-1", "Number": "8"}}}])"),
             {{"OutputPath", "<Path>\\<Filename> <Revision> <WorkflowState> %Project%"}, {"UsedVariables", "Project"}},
             {{"vault", {{"variables", {"Project", "Number"}}}}});
     EXPECT_THAT(Outputs(), UnorderedElementsAreArray(

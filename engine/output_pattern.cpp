@@ -148,12 +148,17 @@ std::wstring AsPathHoldsIt(std::wstring_view text, size_t offset = 0, std::vecto
     return held;
 }
 
-// For comparing paths: in lower case, with runs of separators as one.
+// For comparing paths: in lower case, with runs of separators as one, and without the points and blanks at the end of a
+// step, which the macro drops.
 std::wstring Normalised(std::wstring_view text) {
     std::wstring normalised;
     for (const wchar_t unit : base::ToLower(text)) {
-        const wchar_t separator = unit == L'/' ? L'\\' : unit;
-        if (separator != L'\\' || !normalised.ends_with(L'\\')) normalised += separator;
+        if (unit != L'\\' && unit != L'/') {
+            normalised += unit;
+            continue;
+        }
+        while (normalised.ends_with(L'.') || normalised.ends_with(L' ')) normalised.pop_back();
+        if (!normalised.ends_with(L'\\')) normalised += L'\\';
     }
     return normalised;
 }

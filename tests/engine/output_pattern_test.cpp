@@ -39,6 +39,7 @@ TEST(OutputPattern, FindsAMarkerThatStillStandsWhereThePatternHasIt) {
         {L"D:\\%A%\\%B%", L"D:\\%A%\\x.pdf", L"%A%"},
         {L"D:\\%A%\\%B%", L"D:\\x\\%B%.pdf", L"%B%"},
         {L"D://%A%", L"D:\\%A%.pdf", L"%A%"},
+        {L"<Path>\\x %Missing% .\\<Filename>", L"C:\\V\\x %Missing%\\P.pdf", L"%Missing%"},
     };
     for (const auto& [pattern, path, marker] : cases) {
         const auto found = OutputPathShape(pattern, filled).UnfilledMarkerIn(path);

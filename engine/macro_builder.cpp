@@ -99,7 +99,7 @@ void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
     Pieces pieces;
     for (const Piece& piece : script_) {
         std::wstring_view rest = piece.text;
-        while (!piece.is_value) {
+        while (!piece.IsValue()) {
             const size_t start = rest.find(opening);
             const size_t end = rest.find(closing, start);
             if (end == rest.npos) break;
@@ -107,10 +107,11 @@ void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
             const std::wstring name = base::TrimLeft(rest.substr(start, end - start), {&opening, 1});
             if (!values.contains(name)) values[name] = VariantToText(read(name));
             pieces.push_back({std::wstring(rest.substr(0, start))});
-            pieces.push_back({values[name], true, IsOutputPathVariable(name)});
+            pieces.push_back(
+                {values[name], IsOutputPathVariable(name) ? Piece::Kind::OutputPath : Piece::Kind::Setting});
             rest.remove_prefix(end + 1);
         }
-        pieces.push_back({std::wstring(rest), piece.is_value, piece.is_output_path});
+        pieces.push_back({std::wstring(rest), piece.kind});
     }
     script_ = std::move(pieces);
 }
@@ -130,7 +131,7 @@ std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
     VbaWriter macro;
     macro.AppendScript(kMacroHead);
     for (const Piece& piece : ReplacePlaceholders(ApplicationYear(build_text))) {
-        if (piece.is_value) {
+        if (piece.IsValue()) {
             macro.AppendValue(piece.text);
             continue;
         }
@@ -145,9 +146,9 @@ std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
     return macro.Text();
 }
 
-// In this order, so that a value may bring a placeholder from further down.
+// Each piece is read once: what a placeholder brings is data.
 MacroBuilder::Pieces MacroBuilder::ReplacePlaceholders(int application_year) const {
-    const std::pair<std::wstring_view, std::wstring> values[] = {
+    const PlaceholderValue values[] = {
         {placeholders::kFilePath, file_.path},
         {placeholders::kPath, base::ParentFolder(file_.path)},
         {placeholders::kVaultPath, root_},
@@ -160,28 +161,32 @@ MacroBuilder::Pieces MacroBuilder::ReplacePlaceholders(int application_year) con
         {placeholders::kSupported2017, BooleanText(application_year >= 2017)},
         {placeholders::kSupported2018, BooleanText(application_year >= 2018)},
     };
-    Pieces pieces = script_;
-    for (const auto& [placeholder, value] : values) pieces = ReplacePlaceholder(std::move(pieces), placeholder, value);
-    return pieces;
-}
-
-MacroBuilder::Pieces MacroBuilder::ReplacePlaceholder(Pieces pieces, std::wstring_view placeholder,
-                                                      const std::wstring& value) {
-    Pieces result;
-    for (Piece& piece : pieces) {
-        if (piece.is_output_path) {
-            FillOutputPattern(piece.text, placeholder, value);
-        } else if (piece.is_value) {
-            base::ReplaceAll(piece.text, placeholder, value);
+    Pieces pieces;
+    for (const Piece& piece : script_) {
+        switch (piece.kind) {
+            case Piece::Kind::Data:
+                pieces.push_back(piece);
+                break;
+            case Piece::Kind::OutputPath:
+                pieces.push_back({FillOutputPattern(piece.text, values), Piece::Kind::Data});
+                break;
+            case Piece::Kind::Setting: {
+                std::wstring text;
+                for (const auto& [before, placeholder] : CutAtPlaceholders(piece.text, values)) {
+                    text.append(before).append(placeholder ? values[*placeholder].value : L"");
+                }
+                pieces.push_back({std::move(text), Piece::Kind::Data});
+                break;
+            }
+            case Piece::Kind::Script:
+                for (const auto& [before, placeholder] : CutAtPlaceholders(piece.text, values)) {
+                    pieces.push_back({std::wstring(before)});
+                    if (placeholder) pieces.push_back({values[*placeholder].value, Piece::Kind::Data});
+                }
+                break;
         }
-        for (size_t hit; !piece.is_value && (hit = piece.text.find(placeholder)) != piece.text.npos;) {
-            result.push_back({piece.text.substr(0, hit)});
-            result.push_back({value, true});
-            piece.text.erase(0, hit + placeholder.size());
-        }
-        result.push_back(std::move(piece));
     }
-    return result;
+    return pieces;
 }
 
 // Statements that fill the script's dictionary with the file's card values, by configuration and variable. A long
@@ -190,21 +195,43 @@ std::wstring MacroBuilder::BuildVarReplacerScript(VbaWriter& macro) const {
     const std::wstring used_variables = GetTaskText(instance_.Get(), vars::kUsedVariables).value_or(L"");
     if (used_variables.empty()) return {};
 
-    const auto file = RequireFile(*vault_, file_.path);
-    const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
     const std::vector<std::wstring> names = UsedVariableNames(used_variables, output_patterns_);
     std::wstring script;
-    for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, IsNativeFileType(file_.path))) {
+    for (const auto& [configuration, values] : ReadCardValues(names).configurations) {
         const std::wstring key = macro.Expression(configuration);
         script += base::Format(L"%s.Add %s, CreateObject(\"Scripting.Dictionary\") \n\r", kCardValues, key);
-        for (const std::wstring& name : names) {
-            const com::Variant value =
-                com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(configuration), file_.folder_id);
-            script += base::Format(L"%s(%s).Add %s, %s \n\r", kCardValues, key, macro.Expression(name),
-                                   macro.Expression(VariantToText(value)));
+        for (size_t i = 0; i < names.size(); ++i) {
+            script += base::Format(L"%s(%s).Add %s, %s \n\r", kCardValues, key, macro.Expression(names[i]),
+                                   macro.Expression(values[i]));
         }
     }
     return script;
+}
+
+// Once for each file and version, however often the script asks and under however many configurations the file was
+// selected. A configuration of a model that has no value of its own has the one for all configurations, as the
+// outputs' cards do.
+const MacroBuilder::CardValues& MacroBuilder::ReadCardValues(const std::vector<std::wstring>& names) const {
+    if (card_values_ && card_values_->path == file_.path && card_values_->version == file_.version) {
+        return *card_values_;
+    }
+    const auto file = RequireFile(*vault_, file_.path);
+    const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
+    const bool native = IsNativeFileType(file_.path);
+    CardValues values{file_.path, file_.version};
+    for (const std::wstring& configuration : ConfigurationNames(*file, file_.version, native)) {
+        std::vector<std::wstring> texts;
+        for (const std::wstring& name : names) {
+            const auto read = [&](const std::wstring& in) {
+                return std::optional(
+                    com::Get(*card, &IArxCardValues::GetValue, com::Bstr(name), com::Bstr(in), file_.folder_id));
+            };
+            const auto value = native ? ValueInConfiguration(read, configuration) : read(configuration);
+            texts.push_back(value ? VariantToText(*value) : std::wstring());
+        }
+        values.configurations.emplace_back(configuration, std::move(texts));
+    }
+    return card_values_.emplace(std::move(values));
 }
 
 std::wstring MacroBuilder::VariantToText(const VARIANT& value) {

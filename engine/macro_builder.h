@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ class VbaWriter;
 // Turns a task's script into the macro for each file, and writes the task's error log. Failures are thrown.
 //
 // The script names variables of the task's card in braces, task variables in square brackets, and placeholders in
-// angle brackets. A value may bring placeholders of its own, but no variables and no code.
+// angle brackets. Such a setting of the task may bring placeholders of its own, but no variables and no code. What the
+// vault and the application tell of a file, its name, configuration, revision, state or card, is data: it brings
+// nothing.
 class MacroBuilder {
 public:
     // Once per run.
@@ -41,9 +44,16 @@ private:
     // Values are kept apart from the script, and as they are, until the macro is written: so each is quoted once, and
     // none is taken for a part of the script.
     struct Piece {
+        enum class Kind {
+            Script,
+            Setting,     // Of the task: its placeholders are filled in.
+            OutputPath,  // A setting that names outputs.
+            Data,        // Taken as it is.
+        };
         std::wstring text;
-        bool is_value = false;
-        bool is_output_path = false;
+        Kind kind = Kind::Script;
+
+        bool IsValue() const { return kind != Kind::Script; }
     };
     using Pieces = std::vector<Piece>;
 
@@ -56,11 +66,18 @@ private:
         std::wstring workflow_state;
     };
 
+    // A file's card values by configuration, then by variable.
+    struct CardValues {
+        std::wstring path;
+        long version = 0;
+        std::vector<std::pair<std::wstring, std::vector<std::wstring>>> configurations;
+    };
+
     void ReplaceVariables(wchar_t opening, wchar_t closing,
                           const std::function<com::Variant(const std::wstring& name)>& read);
     Pieces ReplacePlaceholders(int application_year) const;
-    static Pieces ReplacePlaceholder(Pieces pieces, std::wstring_view placeholder, const std::wstring& value);
     std::wstring BuildVarReplacerScript(VbaWriter& macro) const;
+    const CardValues& ReadCardValues(const std::vector<std::wstring>& names) const;
     std::wstring ReadLogPath() const;
     static std::wstring LogFolderOf(const std::wstring& setting);
 
@@ -74,4 +91,5 @@ private:
     bool wants_revision_and_state_ = false;
     Pieces script_;
     File file_;
+    mutable std::optional<CardValues> card_values_;  // Of the last file that needed them.
 };

@@ -43,12 +43,41 @@ std::wstring AsFolderPath(std::wstring text) {
     return base::Join(steps, L"\\");
 }
 
-void FillOutputPattern(std::wstring& pattern, std::wstring_view placeholder, const std::wstring& value) {
-    const bool is_free_text = StandsForFreeText(placeholder);
-    const bool is_relative = is_free_text && pattern.starts_with(placeholder);
-    base::ReplaceAll(pattern, placeholder, is_free_text ? AsRelativePath(value) : value);
+std::vector<PlaceholderCut> CutAtPlaceholders(std::wstring_view text, std::span<const PlaceholderValue> table) {
+    std::vector<PlaceholderCut> cuts;
+    std::vector<size_t> hits(table.size());
+    for (size_t i = 0; i < table.size(); ++i) hits[i] = text.find(table[i].placeholder);
+    size_t start = 0;
+    for (;;) {
+        const auto next = std::ranges::min_element(hits);
+        if (next == hits.end() || *next == text.npos) break;
+        const size_t which = next - hits.begin();
+        cuts.push_back({text.substr(start, *next - start), which});
+        start = *next + table[which].placeholder.size();
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (hits[i] != text.npos && hits[i] < start) hits[i] = text.find(table[i].placeholder, start);
+        }
+    }
+    cuts.push_back({text.substr(start), std::nullopt});
+    return cuts;
+}
+
+std::wstring FillOutputPattern(std::wstring_view pattern, std::span<const PlaceholderValue> table) {
+    const std::vector<PlaceholderCut> cuts = CutAtPlaceholders(pattern, table);
+    std::wstring filled;
+    for (const auto& [text, placeholder] : cuts) {
+        filled += text;
+        if (!placeholder) continue;
+        const PlaceholderValue& entry = table[*placeholder];
+        std::wstring value = StandsForFreeText(entry.placeholder) ? AsRelativePath(entry.value) : entry.value;
+        std::ranges::replace(value, L'%', kPlainPercent);
+        filled += value;
+    }
     // After an empty value, a separator at the start would name a share.
-    if (is_relative) pattern = base::TrimLeft(pattern, kSeparators);
+    const PlaceholderCut& first = cuts.front();
+    const bool is_relative =
+        first.text.empty() && first.placeholder && StandsForFreeText(table[*first.placeholder].placeholder);
+    return is_relative ? base::TrimLeft(filled, kSeparators) : filled;
 }
 
 std::wstring VariableMarker(std::wstring_view name) {
@@ -85,12 +114,147 @@ bool IsPlainFileName(std::wstring_view name) {
            AsRelativePath(std::wstring(name)) == name;
 }
 
-std::vector<std::wstring> VariableMarkers(std::wstring_view pattern) {
-    std::vector<std::wstring> markers;
-    for (size_t start = pattern.find(L'%'), end; start != pattern.npos; start = end) {
-        end = pattern.find(L'%', start + 1);
-        if (end == pattern.npos) break;
-        if (end > start + 1) markers.emplace_back(pattern.substr(start, end - start + 1));
+namespace {
+
+// Whatever fills them in, the task or its macro.
+constexpr PlaceholderValue kFilledPlaceholders[] = {
+    {placeholders::kFilePath},
+    {placeholders::kFileName},
+    {placeholders::kExtension},
+    {placeholders::kConfiguration},
+    {placeholders::kPath},
+    {placeholders::kVaultPath},
+    {placeholders::kTaskInstanceGuid},
+    {placeholders::kSelectedConfiguration},
+    {placeholders::kRevision},
+    {placeholders::kVersion},
+    {placeholders::kWorkflowState},
+    {placeholders::kToday},
+    {placeholders::kSupported2017},
+    {placeholders::kSupported2018},
+    {placeholders::kVarReplacerScript},
+};
+
+// As the macro has a path's own text: without what no path can hold, and with one kind of separator. A drive's colon
+// stays.
+std::wstring AsPathHoldsIt(std::wstring_view text, size_t offset = 0, std::vector<size_t>* origin = nullptr) {
+    std::wstring held;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool is_drive = offset + i == 1 && text[i] == L':';
+        if (!is_drive && kForbidden.find(text[i]) != kForbidden.npos) continue;
+        held += text[i] == L'/' ? L'\\' : text[i];
+        if (origin) origin->push_back(offset + i);
     }
-    return markers;
+    return held;
+}
+
+// For comparing paths: in lower case, with runs of separators as one, and without the points and blanks at the end of a
+// step, which the macro drops.
+std::wstring Normalised(std::wstring_view text) {
+    std::wstring normalised;
+    for (const wchar_t unit : base::ToLower(text)) {
+        if (unit != L'\\' && unit != L'/') {
+            normalised += unit;
+            continue;
+        }
+        while (normalised.ends_with(L'.') || normalised.ends_with(L' ')) normalised.pop_back();
+        if (!normalised.ends_with(L'\\')) normalised += L'\\';
+    }
+    return normalised;
+}
+
+// Whether the text holds the pieces in their order, with anything before, between and, if the end is open, after them.
+bool HoldsInOrder(std::wstring_view text, const std::vector<std::wstring>& pieces, bool open_end) {
+    size_t at = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i + 1 == pieces.size() && !open_end)
+            return text.size() >= at + pieces[i].size() && text.ends_with(pieces[i]);
+        const size_t hit = text.find(pieces[i], at);
+        if (hit == text.npos) return false;
+        at = hit + pieces[i].size();
+    }
+    return true;
+}
+
+// The path without the extension that the macro adds, and without the number that it adds before it for one of
+// several configurations or sheets.
+std::vector<std::wstring> StemsOf(const std::wstring& path) {
+    std::vector<std::wstring> stems{path};
+    const size_t point = path.find_last_of(L'.');
+    if (point == path.npos || (path.find_last_of(L'\\') != path.npos && point < path.find_last_of(L'\\'))) {
+        return stems;
+    }
+    std::wstring stem = path.substr(0, point);
+    stems.push_back(stem);
+    const size_t digits = stem.find_last_not_of(L"0123456789");
+    if (digits != stem.npos && digits + 1 < stem.size() && stem[digits] == L'_')
+        stems.push_back(stem.substr(0, digits));
+    return stems;
+}
+
+}  // namespace
+
+OutputPathShape::OutputPathShape(std::wstring_view pattern, const std::vector<std::wstring>& filled_variables) {
+    for (const PlaceholderCut& cut : CutAtPlaceholders(pattern, kFilledPlaceholders)) {
+        Stretch stretch;
+        stretch.text = AsPathHoldsIt(cut.text, cut.text.data() - pattern.data(), &stretch.origin);
+        stretches_.push_back(std::move(stretch));
+    }
+    // The macro fills in each variable that the task lists wherever its marker stands, one variable after the other.
+    for (const std::wstring& name : filled_variables) {
+        const std::wstring marker = VariableMarker(AsPathHoldsIt(name, 2));
+        std::vector<Stretch> cut;
+        for (Stretch& stretch : stretches_) {
+            for (size_t hit; (hit = stretch.text.find(marker)) != stretch.text.npos;) {
+                cut.push_back(
+                    {stretch.text.substr(0, hit), std::vector(stretch.origin.begin(), stretch.origin.begin() + hit)});
+                stretch.text.erase(0, hit + marker.size());
+                stretch.origin.erase(stretch.origin.begin(), stretch.origin.begin() + hit + marker.size());
+            }
+            cut.push_back(std::move(stretch));
+        }
+        stretches_ = std::move(cut);
+    }
+    for (size_t index = 0; index < stretches_.size(); ++index) {
+        const Stretch& stretch = stretches_[index];
+        for (size_t begin = stretch.text.find(L'%'), end; begin != stretch.text.npos; begin = end) {
+            end = stretch.text.find(L'%', begin + 1);
+            if (end == stretch.text.npos) break;
+            if (end > begin + 1) {
+                const size_t first = stretch.origin[begin], last = stretch.origin[end];
+                markers_.push_back({index, begin, end + 1, std::wstring(pattern.substr(first, last - first + 1))});
+            }
+        }
+    }
+}
+
+std::optional<std::wstring> OutputPathShape::UnfilledMarkerIn(std::wstring_view path) const {
+    const std::vector<std::wstring> stems = StemsOf(Normalised(path));
+    for (const Marker& marker : markers_) {
+        if (std::ranges::any_of(stems, [&](const std::wstring& stem) { return Holds(stem, marker); })) {
+            return marker.written;
+        }
+    }
+    return std::nullopt;
+}
+
+// The other markers stand for anything, as a script of the administrator's may fill them.
+bool OutputPathShape::Holds(std::wstring_view stem, const Marker& marker) const {
+    std::vector<std::wstring> pieces;
+    bool open_end = false;
+    for (size_t index = 0; index < stretches_.size(); ++index) {
+        const std::wstring& text = stretches_[index].text;
+        size_t start = 0;
+        for (const Marker& other : markers_) {
+            const bool overlaps =
+                other.stretch == marker.stretch && other.begin < marker.end && marker.begin < other.end;
+            if (other.stretch != index || other.begin < start || overlaps) continue;
+            pieces.push_back(Normalised(std::wstring_view(text).substr(start, other.begin - start)));
+            start = other.end;
+        }
+        pieces.push_back(Normalised(std::wstring_view(text).substr(start)));
+        // A marker at the very end of the pattern stands for anything too.
+        open_end = start > 0 && start == text.size();
+    }
+    return HoldsInOrder(stem, pieces, open_end);
 }

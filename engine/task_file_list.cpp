@@ -73,10 +73,13 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
 
     for (const auto& source : sources) source_paths_.insert(base::CanonicalPath(source->path));
     if (task_type_ == TaskType::Convert) {
+        std::vector<std::wstring> patterns;
         for (const wchar_t* pattern : {vars::kOutputPath, vars::kOutputPath2}) {
-            std::ranges::move(VariableMarkers(GetTaskText(&instance, pattern).value_or(L"")),
-                              std::back_inserter(path_markers_));
+            patterns.push_back(GetTaskText(&instance, pattern).value_or(L""));
         }
+        const std::vector<std::wstring> filled =
+            UsedVariableNames(GetTaskText(&instance, vars::kUsedVariables).value_or(L""), patterns);
+        for (const std::wstring& pattern : patterns) output_shapes_.emplace_back(pattern, filled);
     }
     GetLocalCopies(vault, instance, sources);
     ResolveSourceVersions(sources);

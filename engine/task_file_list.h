@@ -9,6 +9,7 @@
 #include "common/task_vars.h"
 #include "engine/file_card_data.h"
 #include "engine/file_types.h"
+#include "engine/output_pattern.h"
 #include "engine/task_file_record.h"
 #include "platform/base/file.h"
 #include "platform/base/text.h"
@@ -114,13 +115,13 @@ private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    void PrepareOutput(const std::wstring& path, const std::wstring& folder, const std::wstring& label, bool predicted);
+    void PrepareOutput(const std::wstring& path, const std::wstring& announced, const std::wstring& folder,
+                       const std::wstring& label, bool predicted);
     void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted);
     void ClaimOutput(const std::wstring& canonical_path, Output& output, const std::wstring& label, bool predicted);
     void SettleClaim(const std::wstring& canonical_path, Output& output);
     void SettleClaims();
-    std::optional<std::wstring> UnfilledMarker(const std::wstring& path, const std::wstring& label) const;
-    std::wstring SourceCardTexts(const std::wstring& label) const;
+    std::optional<std::wstring> UnfilledMarker(const std::wstring& announced) const;
     void ReportLostOutputs(FailureLog& log) const;
     bool WasWritten(const Output& output) const;
 
@@ -150,5 +151,5 @@ private:
     std::map<std::wstring, Output, base::LessNoCase> outputs_;
     std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
     std::vector<Refusal> refusals_;
-    std::vector<std::wstring> path_markers_;  // Of the card variables that a Convert task's output paths name.
+    std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
 };

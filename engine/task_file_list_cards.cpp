@@ -9,10 +9,6 @@ namespace {
 
 constexpr long kSetValueFlags = 1;
 
-bool IsBlank(const VARIANT& value) {
-    return value.vt == VT_EMPTY || (value.vt == VT_BSTR && com::View(value.bstrVal).empty());
-}
-
 std::optional<com::Variant> ValueIn(IArxCardVariable& variable, const std::wstring& configuration) {
     com::Variant value;
     if (com::Check(variable.GetValue(com::Bstr(configuration), value.Put())) == S_FALSE) return std::nullopt;
@@ -105,8 +101,7 @@ std::optional<com::Variant> TaskFileList::SourceCardValue(const ConvertedFile& f
     for (const auto& variable : source_card.variables) {
         if (com::Get(*variable, &IArxCardVariable::GetId) != variable_id) continue;
         if (!file.source->native) return ValueIn(*variable, L"");
-        const auto value = ValueIn(*variable, file.output.label);
-        return value && !IsBlank(*value) ? value : ValueIn(*variable, kArxAllConfigurations);
+        return ValueInConfiguration([&](const std::wstring& in) { return ValueIn(*variable, in); }, file.output.label);
     }
     return std::nullopt;
 }

@@ -78,24 +78,25 @@ std::optional<base::FileTime> SettledWriteTime(const std::wstring& path) {
 }  // namespace
 
 void TaskFileList::PrepareOutputPath(const std::wstring& path, const std::wstring& label) {
-    PrepareOutput(path, FolderOf(path), label, /*predicted=*/false);
+    PrepareOutput(path, path, FolderOf(path), label, /*predicted=*/false);
 }
 
 void TaskFileList::PreparePredictedOutput(const std::wstring& beside, const std::wstring& name,
                                           const std::wstring& label) {
     const std::wstring folder = FolderOf(beside);
-    PrepareOutput(base::JoinPath(folder, name), folder, label, /*predicted=*/true);
+    PrepareOutput(base::JoinPath(folder, name), beside, folder, label, /*predicted=*/true);
 }
 
-void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& folder, const std::wstring& label,
-                                 bool predicted) {
+// `announced` is the path that the macro asked for.
+void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& announced, const std::wstring& folder,
+                                 const std::wstring& label, bool predicted) {
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
     if (!StaysInFolder(canonical_path, folder)) {
         refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
         return;
     }
-    if (const auto marker = UnfilledMarker(path, label)) {
+    if (const auto marker = UnfilledMarker(announced)) {
         refusals_.push_back({kRefusedName, base::Format(kUnfilledText, path, *marker)});
         return;
     }
@@ -115,36 +116,13 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& f
     if (FAILED(result)) dropped_outputs_.try_emplace(canonical_path, result);
 }
 
-// A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: the path then
-// holds it too. The card is read only for a marker that nothing else explains.
-std::optional<std::wstring> TaskFileList::UnfilledMarker(const std::wstring& path, const std::wstring& label) const {
-    std::wstring brought_along = SourcePath(current_source_) + L'\n' + label;
-    bool has_card_values = false;
-    for (const std::wstring& marker : path_markers_) {
-        if (!base::Contains(path, marker) || base::Contains(brought_along, marker)) continue;
-        if (!std::exchange(has_card_values, true)) brought_along += SourceCardTexts(label);
-        if (!base::Contains(brought_along, marker)) return marker;
+// A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: only the
+// administrator's own text of an output path tells where its markers stand.
+std::optional<std::wstring> TaskFileList::UnfilledMarker(const std::wstring& announced) const {
+    for (const OutputPathShape& shape : output_shapes_) {
+        if (auto marker = shape.UnfilledMarkerIn(announced)) return marker;
     }
     return std::nullopt;
-}
-
-// The values that the macro may have put into the output's path. Without them, nothing more is explained.
-std::wstring TaskFileList::SourceCardTexts(const std::wstring& label) const {
-    const auto source = current_source_.lock();
-    std::wstring texts;
-    if (!source) return texts;
-    com::Attempt([&] {
-        const DataCard card = ReadDataCard(*RequireFile(*vault_, source->path), source->version, source->folder_id);
-        for (const auto& variable : card.variables) {
-            for (const std::wstring& configuration : {label, std::wstring(L"@"), std::wstring()}) {
-                com::Variant value;
-                if (SUCCEEDED(variable->GetValue(com::Bstr(configuration), value.Put()))) {
-                    texts += L'\n' + MacroBuilder::VariantToText(value);
-                }
-            }
-        }
-    });
-    return texts;
 }
 
 void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted) {

@@ -50,3 +50,7 @@ std::vector<CardVariable> ListCardVariables(IArxVariableManager& manager) {
     }
     return variables;
 }
+
+bool IsBlankValue(const VARIANT& value) {
+    return value.vt == VT_EMPTY || (value.vt == VT_BSTR && com::View(value.bstrVal).empty());
+}

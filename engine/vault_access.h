@@ -42,6 +42,18 @@ struct DataCard {
 
 DataCard ReadDataCard(IArxFile& file, long version, long folder_id);
 
+// No value, or an empty text.
+bool IsBlankValue(const VARIANT& value);
+
+// A card value of one configuration of a model. Where the configuration has none of its own, the value for all
+// configurations applies. `read` gives the card's value in a configuration, or nothing.
+template <class Read>
+auto ValueInConfiguration(const Read& read, const std::wstring& configuration) {
+    auto value = read(configuration);
+    if ((value && !IsBlankValue(*value)) || configuration == kArxAllConfigurations) return value;
+    return read(kArxAllConfigurations);
+}
+
 struct CardVariable {
     long id;
     std::wstring name;

@@ -134,6 +134,9 @@ Private rememberedPreferences As Object
 ' What each output path was given to, by the path in lower case
 Private pathOwners As Object
 
+' The file's card values, which are listed once for all its outputs
+Private fileCardValues As Object
+
 '--- Task variables ---------------------------------------------------------
 
 ' A variable arrives as text, which is empty when the task does not have it.
@@ -431,14 +434,8 @@ End Function
 
 ' Fills a source file's name and the output's extension into an output path of the task.
 Private Function OutputName(ByVal pattern As String, ByVal source As String, ByVal extension As String) As String
-    Dim folder As Variant
     Dim steps As Variant
     Dim i As Long
-
-    ' The task has filled in these folders already. A percent sign in their names is no variable.
-    For Each folder In Array("<Path>", "<VaultPath>")
-        pattern = Replace(pattern, folder, Replace(folder, "%", Chr$(PlainPercent)))
-    Next folder
 
     steps = Split(Replace(pattern, "/", "\"), "\")
     For i = 0 To UBound(steps) - 1
@@ -458,7 +455,8 @@ Private Function OutputNames(ByVal source As String, ByVal extension As String) 
     Dim first As String
     Dim second As String
 
-    first = TextOr("[OutputPath]", PathAppend("<Path>", DefaultOutputPath))
+    ' The task marks the percent signs of what it fills into its paths as plain, and so are the folder's here.
+    first = TextOr("[OutputPath]", PathAppend(Replace("<Path>", "%", Chr$(PlainPercent)), DefaultOutputPath))
     second = "[OutputPath2]"
     If second = "" Then
         OutputNames = Array(OutputName(first, source, extension))
@@ -467,18 +465,24 @@ Private Function OutputNames(ByVal source As String, ByVal extension As String) 
     End If
 End Function
 
-' The values of the variables in the output paths. A sheet or configuration that the card lacks gets the common ones.
-Private Function CardValues(ByVal configuration As String) As Object
+' The file's card values by configuration, and in each by variable, as the task gives them.
+Private Function ListedCardValues() As Object
     Dim varDictionary As Object
-    Dim key As Variant
 
     Set varDictionary = CreateObject("Scripting.Dictionary")
     <VarReplacerScript>
+    Set ListedCardValues = varDictionary
+End Function
 
+' The values of the variables in the output paths. A sheet or configuration that the card lacks gets the common ones.
+Private Function CardValues(ByVal configuration As String) As Object
+    Dim key As Variant
+
+    If fileCardValues Is Nothing Then Set fileCardValues = ListedCardValues()
     If configuration = "" Or configuration = "All sheets" Or configuration = "All" Then configuration = "@"
     For Each key In Array(configuration, "@", "")
-        If varDictionary.Exists(key) Then
-            Set CardValues = varDictionary(key)
+        If fileCardValues.Exists(key) Then
+            Set CardValues = fileCardValues(key)
             Exit Function
         End If
     Next key

@@ -86,6 +86,7 @@ struct MacroEndEntry {
     std::wstring failure;  // "Line 3: reason"; empty when it ran through.
     Preferences preferences;
     std::vector<std::wstring> open_documents;
+    long long statements = 0;  // That ran.
 };
 
 // One file that was written.

@@ -26,7 +26,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ApplicationFault, at, call, mishap, result, e
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ApplicationBehaviour, save_ms, major_revision, minor_revision, labels_follow_names,
                                    faults)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StartEntry, command_line, process_id, creation_time, preferences)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MacroEndEntry, failure, preferences, open_documents)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MacroEndEntry, failure, preferences, open_documents, statements)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SaveEntry, source, path, label, preferences, flags, sheets, flat_patterns, entities,
                                    theme, standard_views, named_views)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WorkEntry, start_seconds, call_seconds, exit_seconds, sink_seconds)

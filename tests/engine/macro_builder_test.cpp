@@ -1,7 +1,6 @@
 #include "engine/macro_builder.h"
 
 #include "common/task_var_names.h"
-#include "engine/date_format.h"
 #include "engine/output_pattern.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
@@ -47,13 +46,13 @@ TEST_F(Macro, ExpandsVariables) {
     for (const auto& [script, macro] : cases) EXPECT_EQ(Build(script), macro);
 }
 
-TEST_F(Macro, ReplacesPlaceholdersAlsoInsideValues) {
+TEST_F(Macro, ReplacesPlaceholdersInsideSettingsButNeverInsideWhatTheyBring) {
     instance.variables = {{vars::kOutputPath2, L"<Path>\\<Revision>"}};
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"<Filepath>|<VaultPath>|<filepath>", Local(file->path) + L'|' + vault.Root() + L"|<filepath>"},
         {L"<TaskInstanceGuid> <Version> <WorkflowState>", instance.id + L" 2 Approved"},
         {L"[OutputPath2]", Local(L"Parts\\B")},
-        {L"<SelCfgOrSheet>", L"1\"\" " + TodayText(vault.name)},
+        {L"<SelCfgOrSheet>", L"1\"\" <Today>"},
     };
     for (const auto& [script, macro] : cases) EXPECT_EQ(Build(L'"' + script + L'"'), L'"' + macro + L'"');
 
@@ -69,6 +68,7 @@ TEST_F(Macro, TellsTheApplicationsYear) {
     }
 }
 
+// A configuration without a value of its own has the one for all configurations.
 TEST_F(Macro, FillsTheDictionaryOnlyWhereTheScriptAsks) {
     EXPECT_EQ(Build(L"<VarReplacerScript>"), L"");
     instance.variables = {{vars::kUsedVariables, L"Title,,Count"}, {L"Whole", L"<VarReplacerScript>"}};
@@ -79,7 +79,7 @@ TEST_F(Macro, FillsTheDictionaryOnlyWhereTheScriptAsks) {
               L"varDictionary(\"\").Add \"Count\", \"7\" \n\r"
               L"varDictionary.Add \"1\"\"\", CreateObject(\"Scripting.Dictionary\") \n\r"
               L"varDictionary(\"1\"\"\").Add \"Title\", \"a\"+vbLf+\"\"\"b\"\" <Path>\" \n\r"
-              L"varDictionary(\"1\"\"\").Add \"Count\", \"\" \n\r"
+              L"varDictionary(\"1\"\"\").Add \"Count\", \"7\" \n\r"
               L"x = \"<VarReplacerScript> <VarReplacerScript>\"");
 }
 

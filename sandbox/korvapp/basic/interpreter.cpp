@@ -1,14 +1,19 @@
 #include "sandbox/korvapp/basic/interpreter.h"
 
+#include "platform/base/scope_exit.h"
 #include "platform/base/text.h"
 #include "sandbox/korvapp/basic/declarations.h"
 #include "sandbox/korvapp/basic/directives.h"
 
 namespace sandbox::basic {
 
-std::optional<Failure> Run(std::wstring_view source, std::wstring_view procedure, const Globals& globals) {
+std::optional<Failure> Run(std::wstring_view source, std::wstring_view procedure, const Globals& globals,
+                           long long* statements) {
+    Machine machine;
+    const base::ScopeExit count([&] {
+        if (statements) *statements = machine.statements;
+    });
     try {
-        Machine machine;
         Tokens tokens = ReadActiveLines(source, machine);
         Scope scope(tokens, machine);
         for (const auto& [name, object] : globals) scope.Provide(base::ToLower(name), Fixed(Variant(object.Get())));

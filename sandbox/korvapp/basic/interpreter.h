@@ -22,7 +22,8 @@ struct Failure {
 // The objects that a macro knows by name, such as "Application".
 using Globals = std::map<std::wstring, com::Ptr<IDispatch>>;
 
-// Runs a procedure that needs no arguments.
-std::optional<Failure> Run(std::wstring_view source, std::wstring_view procedure, const Globals& globals);
+// Runs a procedure that needs no arguments, and counts the statements that ran.
+std::optional<Failure> Run(std::wstring_view source, std::wstring_view procedure, const Globals& globals,
+                           long long* statements = nullptr);
 
 }  // namespace sandbox::basic

@@ -23,6 +23,7 @@ bool Trap(Frame& frame, size_t failed, const RuntimeError& error) {
 
 void Step(Frame& frame) {
     const size_t current = frame.next++;
+    ++frame.machine.statements;
     const Instruction& instruction = frame.procedure->instructions[current];
     RuntimeError error;
     try {

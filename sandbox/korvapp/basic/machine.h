@@ -22,6 +22,7 @@ public:
     RuntimeError error;  // The Err object.
     long last_dll_error = 0;
     Files files;
+    long long statements = 0;  // That have run.
 
 private:
     UINT_PTR stack_limit_;

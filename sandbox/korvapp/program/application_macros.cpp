@@ -38,10 +38,11 @@ private:
 long Application::Interpret(const std::string& bytes, const std::wstring& procedure) {
     session_.in_macro = true;
     const base::ScopeExit leave([&] { session_.in_macro = false; });
-    const std::optional<basic::Failure> failure =
-        basic::Run(base::Widen(bytes, CP_ACP), procedure, {{L"Application", com::Make<MacroHost>(session_, this)}});
+    long long statements = 0;
+    const std::optional<basic::Failure> failure = basic::Run(
+        base::Widen(bytes, CP_ACP), procedure, {{L"Application", com::Make<MacroHost>(session_, this)}}, &statements);
 
-    MacroEndEntry end{.preferences = session_.settings.ExportPreferences()};
+    MacroEndEntry end{.preferences = session_.settings.ExportPreferences(), .statements = statements};
     if (failure) end.failure = base::Format(L"Line %d: %s", failure->line, failure->reason);
     for (const com::Ptr<Document>& document : documents_) end.open_documents.push_back(document->State().path);
     session_.director.Record(end);

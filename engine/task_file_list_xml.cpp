@@ -94,8 +94,10 @@ void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileReco
     }
 }
 
-TaskFileRecord ReadFileElement(IXMLDOMNode& file) {
+// A file of a finished Print task whose list no run has written, as the launch writes none of its own.
+TaskFileRecord ReadFileElement(IXMLDOMNode& file, bool of_finished_print) {
     TaskFileRecord record;
+    bool has_extra = false;
     const auto children = com::Get(file, &IXMLDOMNode::get_childNodes);
     while (const auto child = com::Get(*children, &IXMLDOMNodeList::nextNode)) {
         const std::wstring name = com::Get(*com::As<IXMLDOMElement>(child), &IXMLDOMElement::get_tagName);
@@ -105,9 +107,13 @@ TaskFileRecord ReadFileElement(IXMLDOMNode& file) {
         if (name == kPathElement) record.path = text;
         if (name == kVersionElement) record.version = base::LeadingInt(text);
         if (name == kConfigurationElement) record.configuration = text;
-        if (name == kExtraElement) record.extra = text;
+        if (name == kExtraElement) {
+            record.extra = text;
+            has_extra = true;
+        }
         if (name == kPrintedElement) record.printed = base::LeadingInt(text) != 0;
     }
+    if (of_finished_print && !has_extra && !record.printed) record.printed = false;
     return record;
 }
 
@@ -148,7 +154,7 @@ HRESULT TaskFileList::ReadListVariable(IArxTaskInstance& instance, std::vector<T
         const auto list = com::Get(*document, &IXMLDOMDocument::get_documentElement);
         const auto files = com::Get(*list, &IXMLDOMElement::getElementsByTagName, com::Bstr(kFileElement));
         while (const auto file = com::Get(*files, &IXMLDOMNodeList::nextNode))
-            records.push_back(ReadFileElement(*file));
+            records.push_back(ReadFileElement(*file, output_wanted && task_type == TaskType::Print));
         return S_OK;
     });
 }

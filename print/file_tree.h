@@ -66,7 +66,6 @@ public:
     size_t CheckedCount() const;
     // Whether drawings and whether other files are checked; with none checked, whether any are listed.
     std::pair<bool, bool> CheckedKinds() const;
-    const FileNodes& Nodes() const { return nodes_; }
 
     // A command's data array of the checked files, in the order of the listing.
     RecordArray<CommandDataItem> CheckedItems() const;

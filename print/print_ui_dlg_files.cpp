@@ -45,9 +45,9 @@ bool PrintUIDlg::PrintsEverySelectedFile() const {
     std::vector<std::wstring> refused;
     for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items_)) {
         if (item.kind != ArxItem_File) continue;
-        const auto node = files_.FindFileInfo(item.document_id, ChosenConfiguration(item.configuration));
-        if (node && node->checked) continue;
         const std::wstring configuration = ChosenConfiguration(item.configuration);
+        const auto node = files_.FindFileInfo(item.document_id, configuration);
+        if (node && node->checked) continue;
         const std::wstring reason = node && !node->supported ? std::wstring(kUnsupportedFormat) : Translate(kNotListed);
         refused.push_back(std::wstring(com::View(item.path)) +
                           (configuration.empty() ? L"" : L" (" + configuration + L")") + L": " + reason);

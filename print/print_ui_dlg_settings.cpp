@@ -81,8 +81,9 @@ void PrintUIDlg::LoadPrinters() {
 void PrintUIDlg::OnPaperSizeChange() const {
     const auto paper = paper_combo_.SelectedData();
     if (!paper || Setting(vars::kPrinterSelectionType, kFixedPrinter) != kPrinterByPaperSize) return;
+    const bool by_sheets = Setting(vars::kUseDrawingInfo, true);
     std::wstring drawings_printer, others_printer;
-    if (Setting(vars::kUseDrawingInfo, true)) {
+    if (by_sheets) {
         drawings_printer = Translate(kBySheetSize);
     } else if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(static_cast<int>(*paper)), drawings_printer))) {
         return;
@@ -94,7 +95,7 @@ void PrintUIDlg::OnPaperSizeChange() const {
     std::wstring shown = drawings ? drawings_printer : others_printer;
     if (drawings && others && !base::EqualsNoCase(drawings_printer, others_printer)) {
         shown = base::Format(Translate(kPrintersByKind), drawings_printer, others_printer);
-    } else if (drawings && Setting(vars::kUseDrawingInfo, true)) {
+    } else if (drawings && by_sheets) {
         shown = base::Format(Translate(kPrintersOfDrawings), drawings_printer);
     }
     printer_combo_.Clear();

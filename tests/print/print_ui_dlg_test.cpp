@@ -251,7 +251,7 @@ TEST_F(PrintLaunch, ByPaperSizeShowsThePrintersThatTheCheckedFilesGoTo) {
         EXPECT_TRUE(Launch([&, by_sheets, both, drawing_alone, assembly_alone](HWND dialog) {
             EXPECT_FALSE(IsEnabled(dialog, IDC_PRINT_PRINTER));
             EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(both));
-            if (std::wstring(both).size() > 40) InspectTab(dialog, L"Files", "print_launch_printers_by_kind");
+            if (by_sheets) InspectTab(dialog, L"Files", "print_launch_printers_by_kind");  // The longest.
             Toggle(dialog, kAssembly);
             EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(drawing_alone));
             Toggle(dialog, kDrawing);

@@ -131,12 +131,12 @@ void CKVDocument::Dispatch(const com::Event& event) {
 }
 
 void CKVDocument::OnFileSaveNotify(const std::wstring& path) {
-    if (!IsPartDxfOrDwg(path)) RecordOutputFile(path, false);  // The export event reports those.
+    if (!IsPartDxfOrDwg(path)) RecordOutputFile(path);  // The export event reports those.
 }
 
 void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     if (!IsPartDxfOrDwg(path)) return;
-    if (!driver_.options_.ExportsFlatPatterns()) return RecordOutputFile(path, false);
+    if (!driver_.options_.ExportsFlatPatterns()) return RecordOutputFile(path);
     for (const std::wstring& name : ExpandFlatPatternNames(path)) files_.PreparePredictedOutput(path, name, Label());
 }
 
@@ -144,18 +144,16 @@ void CKVDocument::OnDestroyNotify() {
     driver_.DetachDocument(document_.Get());
 }
 
-void CKVDocument::RecordOutputFile(const std::wstring& path, bool printed) {
-    const std::wstring label = Label();
-    if (printed) {
-        files_.AddRelatedEntry(path, label);
-    } else {
-        files_.PrepareOutputPath(path, label);
-    }
+void CKVDocument::RecordOutputFile(const std::wstring& path) {
+    files_.PrepareOutputPath(path, Label());
 }
 
+// The details tell on which printer each file came out.
 void CKVDocument::RecordPrintedDocument() noexcept {
     driver_.NoteEventResult(com::Attempt([&] {
-        RecordOutputFile(com::Get(*com::As<IKorvappModelDoc>(document_), &IKorvappModelDoc::GetPathName), true);
+        const auto model = com::As<IKorvappModelDoc>(document_);
+        const std::wstring path = com::Get(*model, &IKorvappModelDoc::GetPathName);
+        files_.AddRelatedEntry(path, Label(), com::Get(*model, &IKorvappModelDoc::get_PrinterName));
     }));
 }
 

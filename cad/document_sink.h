@@ -48,7 +48,7 @@ private:
     void OnFileExportNotify(const std::wstring& path);
     void OnDestroyNotify();
 
-    void RecordOutputFile(const std::wstring& path, bool printed);
+    void RecordOutputFile(const std::wstring& path);
     std::wstring Label();
     bool IsPartDxfOrDwg(const std::wstring& path) const;
     // The names of the files, beside the path, of an export that writes one for each flat pattern. The application

@@ -15,6 +15,10 @@ constexpr std::wstring_view kImportedExtensions[] = {
     L"sat",    L"vda",    L"wrl", L"stl", L"cgr",     L"xpr",     L"xas", L"ipt",  L"iam",    L"par",
     L"psm",    L"ckd",    L"emn", L"brd", L"bdf",     L"idb",     L"3dm"};
 
+// The application's own and its predecessor's, and the foreign files that it imports as drawings.
+constexpr std::wstring_view kDrawingExtensions[] = {
+    kDrawingExtension, L"drw", L"drwdot", L"dwg", L"dxf", L"ai", L"psd"};
+
 bool HasAnyExtension(std::wstring_view path, std::span<const std::wstring_view> extensions) {
     return std::ranges::any_of(extensions, [&](std::wstring_view extension) { return HasExtension(path, extension); });
 }
@@ -23,6 +27,10 @@ bool HasAnyExtension(std::wstring_view path, std::span<const std::wstring_view> 
 
 bool HasExtension(std::wstring_view path, std::wstring_view extension) {
     return base::EqualsNoCase(path.substr(path.rfind(L'.') + 1), extension);
+}
+
+bool IsDrawingFile(std::wstring_view path) {
+    return HasAnyExtension(path, kDrawingExtensions);
 }
 
 bool IsNativeFileType(std::wstring_view path) {

@@ -11,6 +11,8 @@ inline constexpr wchar_t kDrawingExtension[] = L"kvpdrw";
 
 // The extension is given without its point. A path that has no point is its own extension.
 bool HasExtension(std::wstring_view path, std::wstring_view extension);
+// Whether the application opens the file as a drawing, native or imported.
+bool IsDrawingFile(std::wstring_view path);
 
 // A KORVANE part, assembly or drawing.
 bool IsNativeFileType(std::wstring_view path);

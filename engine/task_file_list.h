@@ -47,7 +47,7 @@ public:
     // The same for a file beside another that the application names after one of its own, and may have no reason to
     // write.
     void PreparePredictedOutput(const std::wstring& beside, const std::wstring& name, const std::wstring& label);
-    void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label);
+    void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label, const std::wstring& printer);
     int CountExistingOutputs(bool include_log, bool include_outside_root) const;
     bool LogFileExists() const;
     HRESULT CollectOutputIds(std::vector<TaskResultRecord>& results, bool include_log) const;

@@ -184,8 +184,10 @@ void TaskFileList::SettleClaims() {
     for (auto& [path, output] : outputs_) SettleClaim(path, output);
 }
 
-void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label) {
-    records_.push_back({.label = label, .extra = printed_path, .related_entry = true, .source = current_source_});
+void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label,
+                                   const std::wstring& printer) {
+    records_.push_back(
+        {.label = label, .extra = printed_path, .printer = printer, .related_entry = true, .source = current_source_});
 }
 
 bool TaskFileList::WasWritten(const Output& output) const {

@@ -3,6 +3,9 @@
 
 #include <msxml2.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/task_file_list.h"
 #include "platform/com/get.h"
 
@@ -24,6 +27,8 @@ constexpr wchar_t kPathElement[] = L"path";
 constexpr wchar_t kVersionElement[] = L"ver";
 constexpr wchar_t kConfigurationElement[] = L"conf";
 constexpr wchar_t kExtraElement[] = L"extra";
+constexpr wchar_t kPrintedElement[] = L"printed";  // 1 or 0. A list written without it does not tell.
+constexpr wchar_t kPrinterSeparator[] = L", ";
 
 com::Ptr<IXMLDOMDocument2> CreateDocument() {
     com::Ptr<IUnknown> document;
@@ -46,9 +51,25 @@ void AppendIntElement(IXMLDOMDocument& document, IXMLDOMNode& parent, const wcha
     AppendTextElement(document, parent, name, std::to_wstring(number));
 }
 
-// An output or a printed document is listed as its source, and tells of itself in the last two elements.
+// The printers, each named once, that a source's prints went to; none when it was not printed.
+std::optional<std::wstring> PrintersOf(const TaskFileRecord& source, const std::vector<TaskFileRecord>& records) {
+    std::optional<std::wstring> printers;
+    std::vector<std::wstring> named;
+    for (const TaskFileRecord& record : records) {
+        if (!record.related_entry || record.source.lock().get() != &source) continue;
+        if (!printers) printers.emplace();
+        if (std::ranges::any_of(named, [&](const auto& name) { return base::EqualsNoCase(name, record.printer); }))
+            continue;
+        named.push_back(record.printer);
+        *printers += (printers->empty() ? L"" : kPrinterSeparator) + record.printer;
+    }
+    return printers;
+}
+
+// An output or a printed document is listed as its source, and tells of itself in the last two elements. A source of
+// a Print run tells where it was printed, if it was.
 void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileRecord& record, TaskType mode,
-                const std::wstring& printer) {
+                const std::vector<TaskFileRecord>& records) {
     const auto source = record.source.lock();
     const TaskFileRecord& listed = source ? *source : record;
     const auto file = AppendElement(document, list, kFileElement);
@@ -65,12 +86,18 @@ void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileReco
         if (mode == TaskType::Print && record.related_entry) append(kExtraElement, record.extra);
     } else {
         if (!record.configuration.empty()) append(kConfigurationElement, record.configuration);
-        if (mode == TaskType::Print) append(kExtraElement, printer);
+        if (mode == TaskType::Print) {
+            const auto printers = PrintersOf(record, records);
+            append(kExtraElement, printers.value_or(L""));
+            AppendIntElement(document, *file, kPrintedElement, printers.has_value());
+        }
     }
 }
 
-TaskFileRecord ReadFileElement(IXMLDOMNode& file) {
+// A file of a finished Print task whose list no run has written, as the launch writes none of its own.
+TaskFileRecord ReadFileElement(IXMLDOMNode& file, bool of_finished_print) {
     TaskFileRecord record;
+    bool has_extra = false;
     const auto children = com::Get(file, &IXMLDOMNode::get_childNodes);
     while (const auto child = com::Get(*children, &IXMLDOMNodeList::nextNode)) {
         const std::wstring name = com::Get(*com::As<IXMLDOMElement>(child), &IXMLDOMElement::get_tagName);
@@ -80,8 +107,13 @@ TaskFileRecord ReadFileElement(IXMLDOMNode& file) {
         if (name == kPathElement) record.path = text;
         if (name == kVersionElement) record.version = base::LeadingInt(text);
         if (name == kConfigurationElement) record.configuration = text;
-        if (name == kExtraElement) record.extra = text;
+        if (name == kExtraElement) {
+            record.extra = text;
+            has_extra = true;
+        }
+        if (name == kPrintedElement) record.printed = base::LeadingInt(text) != 0;
     }
+    if (of_finished_print && !has_extra && !record.printed) record.printed = false;
     return record;
 }
 
@@ -90,14 +122,11 @@ TaskFileRecord ReadFileElement(IXMLDOMNode& file) {
 HRESULT TaskFileList::WriteListVariable(IArxTaskInstance& instance, TaskType mode,
                                         const SourceRecords* selection) const {
     return com::Attempt([&] {
-        std::wstring printer;
-        if (mode == TaskType::Print) LoadTaskVar(instance, vars::kPrinterName, printer);
-
         const auto document = CreateDocument();
         const auto list = com::Get(*document, &IXMLDOMDocument::createElement, com::Bstr(kListElement));
         com::Check(document->putref_documentElement(list.Get()));
         const auto append = [&](const TaskFileRecord& record) {
-            if (!record.log_file) AppendFile(*document, *list, record, mode, printer);
+            if (!record.log_file) AppendFile(*document, *list, record, mode, records_);
         };
         if (selection) {
             for (const auto& source : *selection) append(*source);
@@ -125,7 +154,7 @@ HRESULT TaskFileList::ReadListVariable(IArxTaskInstance& instance, std::vector<T
         const auto list = com::Get(*document, &IXMLDOMDocument::get_documentElement);
         const auto files = com::Get(*list, &IXMLDOMElement::getElementsByTagName, com::Bstr(kFileElement));
         while (const auto file = com::Get(*files, &IXMLDOMNodeList::nextNode))
-            records.push_back(ReadFileElement(*file));
+            records.push_back(ReadFileElement(*file, output_wanted && task_type == TaskType::Print));
         return S_OK;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,11 @@ struct TaskFileRecord {
     std::wstring path;  // Of an output, as the application names it. Empty for a related entry.
     std::wstring revision;
     std::wstring workflow_state;
-    std::wstring label;  // The configuration or sheet under which an output was saved.
-    std::wstring extra;  // The printed document of a related entry, or what a stored list holds as "extra".
+    std::wstring label;    // The configuration or sheet under which an output was saved.
+    std::wstring extra;    // The printed document of a related entry, or what a stored list holds as "extra".
+    std::wstring printer;  // The one that a related entry went to.
+    // Whether a stored list says that its file was printed. Lists written before they said so don't know.
+    std::optional<bool> printed;
     long document_id = 0;
     long folder_id = 0;
     long version = 0;  // 0 or -1 when the selection names none.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kPrinterIcon = 257;
 
+constexpr TextId kNotPrinted{246, L"Not printed"};
+
 enum class Content { Name, Configuration, Version, Folder, OutputFile, Printer };
 
 struct Column {
@@ -66,6 +68,8 @@ public:
                 return GetVersionText();
             case Content::Folder:
                 return base::WithoutTrailingBackslash(base::ParentFolder(record_.path));
+            case Content::Printer:
+                return record_.printed == false ? Translate(kNotPrinted) : record_.extra;
             default:
                 return record_.extra;
         }
@@ -81,7 +85,7 @@ public:
             case Content::OutputFile:
                 return record_.extra.empty() ? ui::kNoImage : GetExtensionImage(record_.extra);
             case Content::Printer:
-                return record_.extra.empty() ? ui::kNoImage : PrinterImage();
+                return record_.extra.empty() || record_.printed == false ? ui::kNoImage : PrinterImage();
             default:
                 return ui::kNoImage;
         }

@@ -15,9 +15,11 @@ constexpr WORD kFirstYear = 1970;
 
 HRESULT AddItem(IArxListing& utility, const CommandDataItem& item, FileListing& listing) {
     if (item.kind == ArxItem_File) {
-        listing.selected_file_ids.insert(item.document_id);
+        // The sheet or configuration that the user chose is the one to print, and the listing keeps it.
+        const std::wstring configuration = ChosenConfiguration(item.configuration);
+        listing.selected_files.insert(FileTree::KeyOf(item.document_id, configuration));
         const std::wstring path(com::View(item.path));
-        return utility.AddFile(com::Variant(path), GetLocalFileTime(path), 0, com::Bstr(L""), kAddFlags);
+        return utility.AddFile(com::Variant(path), GetLocalFileTime(path), 0, com::Bstr(configuration), kAddFlags);
     }
     if (item.kind == ArxItem_Folder) {
         listing.selected_folder_ids.insert(item.document_id);
@@ -27,6 +29,11 @@ HRESULT AddItem(IArxListing& utility, const CommandDataItem& item, FileListing& 
 }
 
 }  // namespace
+
+std::wstring ChosenConfiguration(BSTR configuration) {
+    const std::wstring_view chosen = com::View(configuration);
+    return chosen == L"@" ? std::wstring() : std::wstring(chosen);
+}
 
 DATE GetLocalFileTime(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA file;

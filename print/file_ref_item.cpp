@@ -64,7 +64,7 @@ public:
         return com::Boundary([&] {
             com::Require(kind) = node_->supported ? kRefNoStatus : kRefStatusText;
             com::Require(state) = node_->supported ? 0 : kUnsupportedState;
-            if (!node_->supported) Answer(L"Unsupported File Format", text);
+            if (!node_->supported) Answer(kUnsupportedFormat, text);
         });
     }
 

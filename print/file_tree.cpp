@@ -54,8 +54,9 @@ RefPtr<FileInfo> MakeNode(const FileListingRecord& record, const ListedRow& row)
 
 bool IsSelectedAutomatically(const FileInfo& node, const FileListing& listing, int auto_selection) {
     const int own_kind = node.flags & FileInfo::kDrawing ? kSelectDrawings : kSelectModels;
-    return listing.selected_file_ids.contains(node.file_id) || listing.selected_folder_ids.contains(node.folder_id) ||
-           auto_selection == own_kind || auto_selection == (kSelectDrawings | kSelectModels);
+    return listing.selected_files.contains(FileTree::KeyOf(node.file_id, node.configuration)) ||
+           listing.selected_folder_ids.contains(node.folder_id) || auto_selection == own_kind ||
+           auto_selection == (kSelectDrawings | kSelectModels);
 }
 
 // Gives nodes their children, depth first, and leaves out each link that would lead back to an ancestor: a circle has
@@ -147,6 +148,16 @@ RefPtr<FileInfo> FileTree::FindFileInfo(long file_id, const std::wstring& config
 
 size_t FileTree::CheckedCount() const {
     return std::ranges::count_if(nodes_, [](const auto& node) { return node->checked; });
+}
+
+std::pair<bool, bool> FileTree::CheckedKinds() const {
+    const bool any_checked = CheckedCount() != 0;
+    std::pair<bool, bool> kinds{!any_checked, !any_checked};
+    for (const auto& node : nodes_) {
+        if (!node->checked) continue;
+        (IsDrawingFile(node->name) ? kinds.first : kinds.second) = true;
+    }
+    return kinds;
 }
 
 RecordArray<CommandDataItem> FileTree::CheckedItems() const {

@@ -9,6 +9,9 @@
 #include "common/lst.h"
 #include "common/ref_obj.h"
 
+// What the tree says of a file that it can't print.
+inline constexpr wchar_t kUnsupportedFormat[] = L"Unsupported File Format";
+
 // One file in one configuration, however often it is referenced.
 struct FileInfo : RefObj {
     enum Flags { kDrawing = 1, kRepeated = 2, kMarked = 4 };
@@ -29,11 +32,14 @@ struct FileInfo : RefObj {
 
 using FileNodes = Lst<RefPtr<FileInfo>>;
 
+// The vault's "@" is a file as a whole, as is no configuration.
+std::wstring ChosenConfiguration(BSTR configuration);
+
 // What the vault lists for a command's files and folders.
 struct FileListing {
     RecordArray<ListingColumnRecord> columns;
     RecordArray<FileListingRecord> files;
-    std::set<long> selected_file_ids;
+    std::set<std::pair<long, std::wstring>> selected_files;  // Each with its configuration in capitals.
     std::set<long> selected_folder_ids;
     HRESULT first_refusal = S_OK;  // Of a selected item that the vault would not list.
 };
@@ -58,14 +64,16 @@ public:
     const FileNodes& Roots() const { return roots_; }
     RefPtr<FileInfo> FindFileInfo(long file_id, const std::wstring& configuration) const;
     size_t CheckedCount() const;
+    // Whether drawings and whether other files are checked; with none checked, whether any are listed.
+    std::pair<bool, bool> CheckedKinds() const;
 
     // A command's data array of the checked files, in the order of the listing.
     RecordArray<CommandDataItem> CheckedItems() const;
 
-private:
     using Key = std::pair<long, std::wstring>;
-
     static Key KeyOf(long file_id, const std::wstring& configuration);
+
+private:
     void Add(const RefPtr<FileInfo>& node, bool is_root);
 
     FileNodes nodes_;

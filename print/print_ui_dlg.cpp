@@ -60,7 +60,7 @@ void PrintUIDlg::OnInitDialog() {
     spin.SetBuddy(Item(IDC_PRINT_SCALE));
     // Hidden, the tab is made all the same: what it writes untouched is the user's choice too.
     if (margins_tab_.IsNeeded()) margins_tab_.Create(Handle());
-    if (!show_) return End(SaveMarginsTab() && UpdateData() ? IDOK : IDCANCEL);
+    if (!show_) return End(PrintsEverySelectedFile() && SaveMarginsTab() && UpdateData() ? IDOK : IDCANCEL);
 
     AnchorEverything();
     size_grip_.Create(*this, IDC_SIZE_GRIP);

@@ -45,6 +45,7 @@ private:
     // The files
     void OnVersionButton();
     void ShowListedVersion() const;
+    bool PrintsEverySelectedFile() const;
     void UpdateTotal() override;
     STDMETHODIMP QueryInterface(REFIID iid, void** result) noexcept override;
     STDMETHODIMP_(ULONG) AddRef() noexcept override { return 1; }

@@ -14,6 +14,8 @@ constexpr UINT kTreeOptions = 0x400;
 constexpr long kPrintCommand = 6;
 
 constexpr TextId kTotal{126, L"Total: %1"};
+constexpr TextId kNotPrintable{241, L"The launch was cancelled: these selected files can't be printed."};
+constexpr TextId kNotListed{242, L"The vault did not list it."};
 
 RecordArray<long> ColumnArray() {
     auto array = RecordArray<long>::CreateVector(VT_I4, std::size(kColumns));
@@ -37,12 +39,32 @@ void PrintUIDlg::ShowListedVersion() const {
     SetChecked(IDC_PRINT_AS_BUILT, !lists_latest_);
 }
 
+// Unseen, the dialog would leave out a selected file that it can't print, and nobody would notice before the run
+// ended as if all were done. A user who launches is there to hear it.
+bool PrintUIDlg::PrintsEverySelectedFile() const {
+    std::vector<std::wstring> refused;
+    for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items_)) {
+        if (item.kind != ArxItem_File) continue;
+        const std::wstring configuration = ChosenConfiguration(item.configuration);
+        const auto node = files_.FindFileInfo(item.document_id, configuration);
+        if (node && node->checked) continue;
+        const std::wstring reason = node && !node->supported ? std::wstring(kUnsupportedFormat) : Translate(kNotListed);
+        refused.push_back(std::wstring(com::View(item.path)) +
+                          (configuration.empty() ? L"" : L" (" + configuration + L")") + L": " + reason);
+    }
+    if (refused.empty()) return true;
+    ShowMessage(Translate(kNotPrintable) + L"\n" + base::Join(refused, L"\n"));
+    return false;
+}
+
 void PrintUIDlg::UpdateTotal() {
     StrComp number;
     number.Format(L"%I64u", files_.CheckedCount() * std::max(ItemNumber(IDC_PRINT_COPIES), 0));
     Str total(Translate(kTotal));
     total.ReplaceProtected(L"%1", number.Text(), L"%%");
     SetItemText(IDC_PRINT_TOTAL, total.Text());
+    // Which printers the checked files go to may have changed too.
+    OnPaperSizeChange();
 }
 
 STDMETHODIMP PrintUIDlg::QueryInterface(REFIID iid, void** result) noexcept {

@@ -13,6 +13,9 @@ constexpr TextId kCaption{0, L"Print", L"PrintUIDlg", kMessageFile};
 constexpr TextId kEnterCopies{125, L"Enter number of copies to print.", L"TS", kMessageFile};
 constexpr TextId kSelectFile{166, L"Please select at least one file.", L"TS", kMessageFile};
 constexpr TextId kNoPrinter{168, L"No printer selected.", L"TS", kMessageFile};
+constexpr TextId kBySheetSize{243, L"by sheet size"};
+constexpr TextId kPrintersByKind{244, L"Drawings: %s, other files: %s"};
+constexpr TextId kPrintersOfDrawings{245, L"Drawings: %s"};
 
 int CompareNamesNoCase(const Str& left, const Str& right) {
     return base::CompareNoCase(left.Text(), right.Text());
@@ -73,13 +76,30 @@ void PrintUIDlg::LoadPrinters() {
     printer_combo_.Select(chosen);
 }
 
+// By paper size, a drawing goes to the printer of the chosen paper or of each sheet's size, and any other file to the
+// printer of the row Default, as the Print macro decides. The box tells which of those the checked files go to.
 void PrintUIDlg::OnPaperSizeChange() const {
     const auto paper = paper_combo_.SelectedData();
     if (!paper || Setting(vars::kPrinterSelectionType, kFixedPrinter) != kPrinterByPaperSize) return;
-    std::wstring printer;
-    if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(static_cast<int>(*paper)), printer))) return;
+    const bool by_sheets = Setting(vars::kUseDrawingInfo, true);
+    std::wstring drawings_printer, others_printer;
+    if (by_sheets) {
+        drawings_printer = Translate(kBySheetSize);
+    } else if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(static_cast<int>(*paper)), drawings_printer))) {
+        return;
+    }
+    if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(kDefaultPaper), others_printer))) return;
+    if (others_printer.empty()) others_printer = ReadStringVariable(vars::kPrinterName, Instance()).Text();
+
+    const auto [drawings, others] = files_.CheckedKinds();
+    std::wstring shown = drawings ? drawings_printer : others_printer;
+    if (drawings && others && !base::EqualsNoCase(drawings_printer, others_printer)) {
+        shown = base::Format(Translate(kPrintersByKind), drawings_printer, others_printer);
+    } else if (drawings && by_sheets) {
+        shown = base::Format(Translate(kPrintersOfDrawings), drawings_printer);
+    }
     printer_combo_.Clear();
-    printer_combo_.Select(printer_combo_.Add(printer, 0, kPrinterImage));
+    printer_combo_.Select(printer_combo_.Add(shown, 0, kPrinterImage));
 }
 
 bool PrintUIDlg::MayChangeScale() const {

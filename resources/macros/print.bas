@@ -272,7 +272,12 @@ Private Function TurnToNamedSheet(ByVal drawing As Object, ByVal sheetName As St
     Next i
 End Function
 
-Private Sub SendAndCheck(ByVal document As Object, ByVal source As String, ByVal sheetNumber As Long, _
+' What a line of the log names: the document, and the sheet or configuration when one was asked for.
+Private Function Printed(ByVal source As String, ByVal kind As String, ByVal name As String) As String
+    Printed = "'" & source & "'" & IIf(name = "", "", " and " & kind & " '" & name & "'")
+End Function
+
+Private Sub SendAndCheck(ByVal document As Object, ByVal what As String, ByVal sheetNumber As Long, _
                          ByVal printerName As String)
     Dim copies As Long
     Dim messages As Variant
@@ -285,9 +290,52 @@ Private Sub SendAndCheck(ByVal document As Object, ByVal source As String, ByVal
 
     messages = kvApp.TakeMessages()
     If UBound(messages) >= 0 Then
-        Log "Could not print file '" & source & "'. The following errors occured: " & vbCrLf & _
+        Log "Could not print file " & what & ". The following errors occured: " & vbCrLf & _
             Join(messages, vbCrLf) & vbCrLf
     End If
+End Sub
+
+' Prints one sheet of a drawing, or all of it with sheetNumber AllSheets, on the printer that paperSheet or the task
+' decides. The name is that of the sheet or configuration asked for, or empty.
+Private Sub PrintOn(ByVal document As Object, ByVal source As String, ByVal kind As String, ByVal name As String, _
+                    ByVal sheetNumber As Long, ByVal paperSheet As Object)
+    Dim printerName As String
+    Dim layout As Object
+
+    printerName = ChoosePrinter(document, paperSheet)
+    If printerName = "" Then
+        Log "Could not print document " & Printed(source, kind, name) & ". No printer was selected."
+        Exit Sub
+    End If
+
+    document.PrinterName = printerName
+    If StrComp(document.PrinterName, printerName, vbTextCompare) <> 0 Then
+        Log "The printer '" & printerName & "' for the Document  " & Printed(source, kind, name) & _
+            " is not a valid printer."
+        Exit Sub
+    End If
+
+    Set layout = document.UseOwnPageLayout()
+    SetMarginsAndTexts layout
+    SetPaper layout, paperSheet
+    SendAndCheck document, Printed(source, kind, name), sheetNumber, printerName
+End Sub
+
+' Each sheet has a size of its own, and so a paper and perhaps a printer: each goes by itself.
+Private Sub PrintEachSheet(ByVal drawing As Object, ByVal source As String)
+    Dim sheets As Variant
+    Dim sheetName As String
+    Dim i As Long
+
+    sheets = drawing.ListSheets()
+    For i = 0 To UBound(sheets)
+        sheetName = sheets(i).GetName()
+        If drawing.TurnToSheet(sheetName) Then
+            PrintOn drawing, source, "sheet", sheetName, i + 1, drawing.GetCurrentSheet()
+        Else
+            Log "Could not print document " & Printed(source, "sheet", sheetName) & ". The sheet did not open."
+        End If
+    Next i
 End Sub
 
 ' The chosen name is that of a configuration or a sheet, or empty.
@@ -296,9 +344,6 @@ Private Sub PrintDocument(ByVal document As Object, ByVal source As String, ByVa
     Dim kind As String
     Dim found As Boolean
     Dim sheetNumber As Long
-    Dim paperSheet As Object
-    Dim printerName As String
-    Dim layout As Object
 
     isDrawing = (document.GetDocumentType() = kvDrawing)
     kind = IIf(isDrawing, "sheet", "configuration")
@@ -316,25 +361,13 @@ Private Sub PrintDocument(ByVal document As Object, ByVal source As String, ByVa
         End If
     End If
 
-    If isDrawing And IsOn(TextOr("[__printer_usedrwnfo]", "True")) Then Set paperSheet = document.GetCurrentSheet()
-
-    printerName = ChoosePrinter(document, paperSheet)
-    If printerName = "" Then
-        Log "Could not print document '" & source & "'" & IIf(chosen = "", "", " and " & kind & " '" & chosen & "'") & _
-            ". No printer was selected."
-        Exit Sub
+    If Not isDrawing Or Not IsOn(TextOr("[__printer_usedrwnfo]", "True")) Then
+        PrintOn document, source, kind, chosen, sheetNumber, Nothing
+    ElseIf sheetNumber = AllSheets Then
+        PrintEachSheet document, source
+    Else
+        PrintOn document, source, kind, chosen, sheetNumber, document.GetCurrentSheet()
     End If
-
-    document.PrinterName = printerName
-    If StrComp(document.PrinterName, printerName, vbTextCompare) <> 0 Then
-        Log "The printer '" & printerName & "' for the Document  '" & source & "' is not a valid printer."
-        Exit Sub
-    End If
-
-    Set layout = document.UseOwnPageLayout()
-    SetMarginsAndTexts layout
-    SetPaper layout, paperSheet
-    SendAndCheck document, source, sheetNumber, printerName
 End Sub
 
 Sub main()

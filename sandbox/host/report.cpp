@@ -67,14 +67,34 @@ json FilesJson(const Vault& vault) {
     return files;
 }
 
+// Left, centre and right, or null when the print had none of its own.
+json TextsJson(const std::vector<std::wstring>& texts) {
+    if (texts.empty()) return nullptr;
+    return {{"left", texts.at(0)}, {"center", texts.at(1)}, {"right", texts.at(2)}};
+}
+
 json PrintsJson(const Vault& vault, const ApplicationJournal& journal) {
     json prints = json::array();
     for (const PrintEntry& print : journal.prints) {
+        json margins = nullptr;  // The printer's own.
+        if (!print.margins.empty()) {
+            margins = {{"top", print.margins.at(0)},
+                       {"bottom", print.margins.at(1)},
+                       {"left", print.margins.at(2)},
+                       {"right", print.margins.at(3)}};
+        }
         prints.push_back({{"path", vault.RelativePath(print.path)},
                           {"printer", print.printer},
                           {"copies", print.copies},
                           {"paper", print.paper},
-                          {"orientation", print.orientation}});
+                          {"orientation", print.orientation},
+                          {"label", print.label},
+                          {"sheets", print.sheets},
+                          {"fit", print.fit_to_paper},
+                          {"scale", print.percent},
+                          {"margins", std::move(margins)},
+                          {"header", TextsJson(print.header)},
+                          {"footer", TextsJson(print.footer)}});
     }
     return prints;
 }

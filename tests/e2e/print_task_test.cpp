@@ -44,9 +44,10 @@ protected:
         Press(VK_SPACE);
         Type(dialog, IDC_PRINT_COPIES, L"2");
         EXPECT_EQ(Text(dialog, IDC_PRINT_TOTAL), L"Total: 6");
-        for (const auto& [paper, printer] : {std::pair{L"A3", L"Plotter"}, {L"B", L""}, {L"A4", L"Laser"}}) {
+        // The drawing goes by its sheet's size whatever the paper, and the models to the row Default's printer.
+        for (const wchar_t* paper : {L"A3", L"B", L"A4"}) {
             Choose(dialog, IDC_PRINT_PAPER, paper);
-            EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(printer));
+            EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(L"Drawings: by sheet size, other files: Office"));
         }
         Choose(dialog, IDC_PRINT_TABS, L"Margins");
         Check(dialog, IDC_HEADER_USE);
@@ -83,7 +84,9 @@ TEST_F(PrintTask, PrintsExactlyTheCheckedFilesAsChosen) {
 
     host.OpenDetails(instance);
     EXPECT_THAT(PageTitles(), ElementsAre(L"Printed Files"));
-    EXPECT_THAT(Items(Frame(), IDC_DETAILS_LIST), UnorderedElementsAre(L"Top.kvpasm", L"Bolt.kvpprt", L"Bolt.kvpdrw"));
+    Texts printed;
+    for (const Texts& row : Rows(Frame(), IDC_DETAILS_LIST)) printed.push_back(row.at(0) + L": " + row.at(2));
+    EXPECT_THAT(printed, UnorderedElementsAre(L"Top.kvpasm: Office", L"Bolt.kvpprt: Office", L"Bolt.kvpdrw: Plotter"));
     Inspect("details_printed");
 }
 

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "tests/e2e/template_test.h"
 
 namespace {
@@ -31,6 +33,12 @@ protected:
     }
 };
 
+constexpr char kDocuments[] = R"([{"path": "P.kvpprt", "configurations": ["Default", "Long \"&\" Ж"]},
+                                  {"path": "D.kvpdrw", "sheets": ["Small", {"name": "Big", "size": "A1"}]},
+                                  {"path": "Plan.dxf"}])";
+constexpr char kNamed[] = R"([{"path": "P.kvpprt", "configuration": "Long \"&\" Ж"},
+                              {"path": "D.kvpdrw", "configuration": "BIG"}, {"path": "Plan.dxf", "configuration": "@"}])";
+
 TEST_F(PrintTemplate, TakesPrinterPaperAndOrientationFromTheSheet) {
     const struct {
         const char* size;
@@ -51,7 +59,7 @@ TEST_F(PrintTemplate, TakesPrinterPaperAndOrientationFromTheSheet) {
         const std::string path = std::to_string(files.size()) + ".kvpdrw";
         files.push_back(
             {{"path", path}, {"sheets", {{{"name", "First"}, {"size", size}, {"upright", upright}}, "Second"}}});
-        prints.push_back(path + ": " + print);
+        prints.insert(prints.end(), {path + ": " + print, path + ": A4 9 2"});
         variables[std::string("papsize_") + size] = size;
     }
     variables["papsize_E"] = "";
@@ -59,14 +67,71 @@ TEST_F(PrintTemplate, TakesPrinterPaperAndOrientationFromTheSheet) {
 
     ExpectLog({});
     EXPECT_EQ(Prints(), prints);
-    EXPECT_THAT(Journal().prints.at(0).sheets, ElementsAre(L"First", L"Second"));
+    EXPECT_THAT(Journal().prints.at(0).sheets, ElementsAre(L"First"));
 }
 
-constexpr char kDocuments[] = R"([{"path": "P.kvpprt", "configurations": ["Default", "Long \"&\" Ж"]},
-                                  {"path": "D.kvpdrw", "sheets": ["Small", {"name": "Big", "size": "A1"}]},
-                                  {"path": "Plan.dxf"}])";
-constexpr char kNamed[] = R"([{"path": "P.kvpprt", "configuration": "Long \"&\" Ж"},
-                              {"path": "D.kvpdrw", "configuration": "BIG"}, {"path": "Plan.dxf", "configuration": "@"}])";
+// "Sheets: printer paper orientation" of each print, as the report gives it; a model's configuration for its sheets.
+Texts ReportedPrints(const json& report) {
+    Texts prints;
+    for (const json& print : report.at("prints")) {
+        std::string sheets;
+        for (const json& sheet : print.at("sheets")) sheets += (sheets.empty() ? "" : " ") + sheet.get<std::string>();
+        if (sheets.empty()) sheets = print.at("label");
+        prints.push_back(sheets + ": " + print.at("printer").get<std::string>() + " " +
+                         std::to_string(print.at("paper").get<int>()) + " " +
+                         std::to_string(print.at("orientation").get<int>()));
+    }
+    return prints;
+}
+
+// A whole drawing whose sheets decide goes sheet by sheet, each on the printer and paper of its own size, and a sheet
+// that can't be printed is named and does not hold up the others.
+TEST_F(PrintTemplate, PrintsEachSheetOfAWholeDrawingOnThePrinterAndPaperOfItsSize) {
+    constexpr char kDrawing[] = R"([{"path": "D.kvpdrw", "sheets": [{"name": "Small", "size": "A4"},
+        {"name": "Big", "size": "A1", "upright": true}, {"name": "Huge", "size": "A0"}]}])";
+    const json by_paper{{"prseltype", 2}, {"papsize_A4", "A4"}, {"papsize_A1", "A1"}, {"papsize_A0", "A0"}};
+    const struct {
+        json variables;
+        int failing_print;
+        Texts prints;
+        Texts log;
+    } cases[] = {
+        {by_paper, 0, {"Small: A4 9 2", "Big: A1 261 1", "Huge: A0 260 2"}, {}},
+        {{{"prseltype", 0}, {"prname", "Usual"}}, 0, {"Small: Usual 9 2", "Big: Usual 261 1", "Huge: Usual 260 2"}, {}},
+        {{{"prname", "Usual"}, {"usedrwnfo", false}, {"defpapsize", 9}}, 0, {"Small Big Huge: Usual 8 2"}, {}},
+        {{{"prseltype", 2}, {"papsize_A4", "A4"}, {"papsize_A0", "Gone"}},
+         0,
+         {"Small: A4 9 2"},
+         {"Could not print document 'D.kvpdrw' and sheet 'Big'. No printer was selected.",
+          "The printer 'Gone' for the Document  'D.kvpdrw' and sheet 'Huge' is not a valid printer."}},
+        {by_paper,
+         2,
+         {"Small: A4 9 2", "Huge: A0 260 2"},
+         {"Could not print file 'D.kvpdrw' and sheet 'Big'. The following errors occured: ",
+          "The printer does not answer.", "Nothing was printed."}},
+    };
+    for (const auto& [variables, failing_print, prints, log] : cases) {
+        behaviour.faults.clear();
+        if (failing_print) behaviour.faults = {{L"print", failing_print}};
+        Print(kDrawing, variables.dump());
+        ExpectLog(log);
+        EXPECT_EQ(ReportedPrints(report), prints) << variables;
+    }
+}
+
+// What the user chose in the vault is what is printed, whether the launch shows its dialog or not.
+TEST_F(PrintTemplate, PrintsTheSheetOrConfigurationChosenInTheVault) {
+    options.with_launch = true;
+    for (const bool shown : {true, false}) {
+        Print(kDocuments, json{{"prname", "Usual"}, {"showprintdlg", shown}}.dump(), kNamed);
+        ExpectLog({});
+        EXPECT_THAT(ReportedPrints(report),
+                    ElementsAre("Long \"&\" Ж: Usual 9 1", "Big: Usual 261 2", "Sheet1: Usual 9 2"))
+            << shown;
+        const std::string list = report["variables"]["__selection_list"];
+        EXPECT_THAT(list, testing::HasSubstr("<conf>BIG</conf>"));
+    }
+}
 
 TEST_F(PrintTemplate, PrintsTheChosenConfigurationOrSheetWithNothingSetButAPrinter) {
     Print(kDocuments, R"({"prname": "Usual"})", kNamed);
@@ -100,6 +165,16 @@ TEST_F(PrintTemplate, AppliesTheTasksPaperScaleMarginsHeaderAndFooter) {
         EXPECT_THAT(print.header, ElementsAre(L"\"A\" & [B] {C}", L"Two\nlines", L"図面"));
         EXPECT_THAT(print.footer, IsEmpty());
     }
+    // The report holds all of it, for those who look from outside.
+    const json reported = report["prints"][1];
+    EXPECT_EQ(reported["sheets"], json({"Small", "Big"}));
+    EXPECT_EQ(reported["label"], "Small");
+    EXPECT_EQ(reported["fit"], false);
+    EXPECT_EQ(reported["scale"], 50);
+    EXPECT_NEAR(reported["margins"]["top"].get<double>(), 0.0125, 1e-9);
+    EXPECT_NEAR(reported["margins"]["right"].get<double>(), 0.004, 1e-9);
+    EXPECT_EQ(reported["header"], json({{"left", "\"A\" & [B] {C}"}, {"center", "Two\nlines"}, {"right", "図面"}}));
+    EXPECT_EQ(reported["footer"], nullptr);
 
     variables.update({{"prseltype", 0}, {"margintype", 0}, {"headertype", 0}, {"footertype", 2}});
     Print(kDocuments, variables.dump(), R"(["D.kvpdrw"])");
@@ -108,19 +183,22 @@ TEST_F(PrintTemplate, AppliesTheTasksPaperScaleMarginsHeaderAndFooter) {
     EXPECT_THAT(print.margins, IsEmpty());
     EXPECT_THAT(print.header, IsEmpty());
     EXPECT_THAT(print.footer, ElementsAre(L"l", L"c", L"r"));
+    EXPECT_EQ(report["prints"][0]["margins"], nullptr);
+    EXPECT_EQ(report["prints"][0]["header"], nullptr);
+    EXPECT_EQ(report["prints"][0]["footer"], json({{"left", "l"}, {"center", "c"}, {"right", "r"}}));
 }
 
 TEST_F(PrintTemplate, LogsAMissingOrUnknownPrinter) {
     Print(kDocuments, R"({"prseltype": 2, "papsize_A3": "A3"})", kNamed);
     ExpectLog({"Could not print document 'P.kvpprt' and configuration 'Long \"&\" ?'. No printer was selected.",
                "Could not print document 'D.kvpdrw' and sheet 'BIG'. No printer was selected.",
-               "Could not print document 'Plan.dxf'. No printer was selected."});
+               "Could not print document 'Plan.dxf' and sheet 'Sheet1'. No printer was selected."});
     EXPECT_THAT(Prints(), IsEmpty());
 
-    Print(kDocuments, R"({"prseltype": 2, "papsize_DEF": "Gone", "papsize_A4": "Usual"})",
+    Print(kDocuments, R"({"prseltype": 2, "papsize_DEF": "Gone", "papsize_A4": "Usual", "papsize_A1": "Usual"})",
           R"(["P.kvpprt", "D.kvpdrw"])");
     ExpectLog({"The printer 'Gone' for the Document  'P.kvpprt' is not a valid printer."});
-    EXPECT_THAT(Prints(), ElementsAre("D.kvpdrw: Usual 9 2"));
+    EXPECT_THAT(Prints(), ElementsAre("D.kvpdrw: Usual 9 2", "D.kvpdrw: Usual 261 2"));
 }
 
 // The Printer page keeps a printer for each paper size whichever way the printers go, and the launch writes the
@@ -166,6 +244,45 @@ TEST_F(PrintTemplate, LogsEachBadFileAndPrintsTheNext) {
          "An unexpected error occurred while executing the generated script. Script syntax error?", "Error number: 13",
          "Error description: 'Type mismatch'"});
     EXPECT_THAT(Prints(), ElementsAre("Good.kvpasm: Usual 9 2"));
+}
+
+// Hidden, a launch prints all that was chosen or nothing: the files that can't be printed are named, and nothing runs.
+TEST_F(PrintTemplate, AHiddenLaunchRefusesChosenFilesThatCannotBePrinted) {
+    options.with_launch = true;
+    Print(R"([{"path": "P.kvpprt"}, {"path": "Notes.txt"}, {"path": "Plan.pdf"}])",
+          R"({"prname": "Usual", "showprintdlg": false})", R"(["P.kvpprt", "Notes.txt", "Plan.pdf"])");
+    const std::string root = Utf8(*temp / L"vault") + "\\";
+    EXPECT_EQ(report["messages"],
+              json({"The launch was cancelled: these selected files can't be printed.\n" + root +
+                    "Notes.txt: Unsupported File Format\n" + root + "Plan.pdf: Unsupported File Format"}));
+    EXPECT_EQ(report["stopped"], "The launch was cancelled.");
+    EXPECT_THAT(report["prints"], IsEmpty());
+}
+
+// What the details show of a Print run: "printers printed" of each file, from the list that the run leaves.
+Texts PrintedAt(const json& report) {
+    const std::string list = report.at("variables").at("__selection_list");
+    static const std::regex file("<extra(?:/>|>([^<]*)</extra>)\\s*<printed>([01])</printed>");
+    Texts files;
+    for (std::sregex_iterator each(list.begin(), list.end(), file), end; each != end; ++each)
+        files.push_back((*each)[1].str() + " " + (*each)[2].str());
+    return files;
+}
+
+TEST_F(PrintTemplate, TheRunListsEachFileWithThePrintersThatItWasPrintedOn) {
+    const struct {
+        const char* variables;
+        Texts listed;
+    } cases[] = {
+        {R"({"prseltype": 2, "papsize_DEF": "Other", "papsize_A4": "A4", "papsize_A1": "A1"})",
+         {"Other 1", "A4, A1 1", "A4 1"}},
+        {R"({"prseltype": 2, "papsize_DEF": "Gone", "papsize_A4": "A4"})", {" 0", "A4 1", "A4 1"}},
+        {R"({"prname": "Gone"})", {" 0", " 0", " 0"}},
+    };
+    for (const auto& [variables, listed] : cases) {
+        Print(kDocuments, variables);
+        EXPECT_EQ(PrintedAt(report), listed) << variables;
+    }
 }
 
 }  // namespace

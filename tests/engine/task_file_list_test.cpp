@@ -137,7 +137,7 @@ TEST_F(Outputs, ReplacingRemovesTheVaultFileButNeverASource) {
 
 TEST_F(Outputs, APathIsOneOutputHoweverItIsSpelt) {
     Begin({{part.path}});
-    list.AddRelatedEntry(Local(L"New.pdf"), L"");
+    list.AddRelatedEntry(Local(L"New.pdf"), L"", L"Plotter");
     list.PrepareOutputPath(L"", L"");
     for (const std::wstring& path : {temp / L"Else\\..\\Vault/New.pdf", Local(L"NEW.PDF")}) {
         list.PrepareOutputPath(path, L"");

@@ -18,21 +18,37 @@ protected:
     std::vector<TaskFileRecord> read;
 };
 
-TEST_F(StoredLists, TheSelectionOfAPrintRunNamesThePrinter) {
-    instance.variables[vars::kPrinterName] = L"Plotter";
-    Begin({{part.path, L"", -1}, {part.path, L"<Long>", -1}}, TaskType::Print);
-    const auto expect = [&](TaskType mode, const std::wstring& extra) {
+// Each file of a Print run says whether it was printed, and on which printers, each named once.
+TEST_F(StoredLists, TheSelectionOfAPrintRunTellsWhereEachFileWasPrinted) {
+    instance.variables[vars::kPrinterName] = L"Fixed";
+    Begin({{part.path, L"", -1}, {part.path, L"<Long>", -1}, {part.path, L"Short", -1}}, TaskType::Print);
+    for (const wchar_t* printer : {L"A4 & co", L"A1", L"a4 & CO"}) list.AddRelatedEntry(Local(part.path), L"", printer);
+    list.SetCurrentSource(sources[2]);
+    list.AddRelatedEntry(Local(part.path), L"Short", L"");
+    const auto expect = [&](TaskType mode, const std::vector<std::wstring>& tails) {
         EXPECT_EQ(list.WriteListVariable(instance, mode, &sources), S_OK);
-        EXPECT_EQ(Xml(vars::kSelectionList), L"<sels>" + Head() + extra + L"</sel>" + Head() +
-                                                 L"<conf>&lt;Long&gt;</conf>" + extra + L"</sel></sels>");
+        EXPECT_EQ(Xml(vars::kSelectionList), L"<sels>" + Head() + tails[0] + L"</sel>" + Head() +
+                                                 L"<conf>&lt;Long&gt;</conf>" + tails[1] + L"</sel>" + Head() +
+                                                 L"<conf>Short</conf>" + tails[2] + L"</sel></sels>");
     };
-    expect(TaskType::Unknown, L"");
-    expect(TaskType::Print, L"<extra>Plotter</extra>");
+    expect(TaskType::Unknown, {L"", L"", L""});
+    expect(TaskType::Print, {L"<extra>A4 &amp; co, A1</extra><printed>1</printed>", L"<extra/><printed>0</printed>",
+                             L"<extra/><printed>1</printed>"});
 
     EXPECT_EQ(TaskFileList::ReadListVariable(instance, read, true), S_OK);
-    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].extra, L"A4 & co, A1");
     EXPECT_EQ(read[1].configuration, L"<Long>");
-    EXPECT_EQ(read[1].extra, L"Plotter");
+    EXPECT_EQ(read[1].printed, false);
+    EXPECT_EQ(read[2].printed, true);
+
+    // Written before the lists said whether a file was printed.
+    instance.variables[vars::kSelectionList] = L"<sels>" + Head() + L"<extra>Plotter</extra></sel></sels>";
+    read.clear();
+    EXPECT_EQ(TaskFileList::ReadListVariable(instance, read, true), S_OK);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].extra, L"Plotter");
+    EXPECT_EQ(read[0].printed, std::nullopt);
 }
 
 TEST_F(StoredLists, OutputsAreListedAsTheirSourceAndWithoutTheLog) {

@@ -9,11 +9,11 @@ using testing::ElementsAre;
 
 class DetailsPage : public HostFixture {
 protected:
-    std::wstring Entry(const std::wstring& path, int version, const wchar_t* extra) const {
+    std::wstring Entry(const std::wstring& path, int version, const wchar_t* extra, const wchar_t* more = L"") const {
         const sandbox::File* const file = vault.FindFile(path);
         return base::Format(
-            L"<sel><doc_id>%d</doc_id><path>%s</path><ver>%d</ver><conf>Long</conf><extra>%s</extra></sel>",
-            file ? file->id : 999, Local(path), version, extra);
+            L"<sel><doc_id>%d</doc_id><path>%s</path><ver>%d</ver><conf>Long</conf><extra>%s</extra>%s</sel>",
+            file ? file->id : 999, Local(path), version, extra, more);
     }
 
     std::vector<Texts> RowsFor(int type, const wchar_t* variable, const std::wstring& list) {
@@ -39,9 +39,18 @@ TEST_F(DetailsPage, ShowsOutputsBottomUpWithTheirVersions) {
     Inspect("details_converted");
 }
 
-TEST_F(DetailsPage, ShowsThePrinterOfAPrintedFile) {
-    EXPECT_THAT(RowsFor(2, L"__selection_list", L"<sels>" + Entry(part.path, 7, L"Plotter") + L"</sels>"),
-                ElementsAre(Texts{L"a.kvpprt", L"Long", L"Plotter", L"7/7", folder}));
+// A list written before it told whether a file was printed names the printer that was set. One that no run wrote, as
+// the launch left it, has printed nothing.
+TEST_F(DetailsPage, ShowsThePrintersOfAPrintedFileAndMarksOneThatWasNot) {
+    const std::wstring launched =
+        base::Format(L"<sel><doc_id>%d</doc_id><path>%s</path><ver>7</ver></sel>", part.id, Local(part.path));
+    const std::wstring list = launched + Entry(part.path, 7, L"A4, A1", L"<printed>1</printed>") +
+                              Entry(part.path, 7, L"", L"<printed>0</printed>") + Entry(part.path, 7, L"Plotter");
+    EXPECT_THAT(RowsFor(2, L"__selection_list", L"<sels>" + list + L"</sels>"),
+                ElementsAre(Texts{L"a.kvpprt", L"Long", L"Plotter", L"7/7", folder},
+                            Texts{L"a.kvpprt", L"Long", L"Not printed", L"7/7", folder},
+                            Texts{L"a.kvpprt", L"Long", L"A4, A1", L"7/7", folder},
+                            Texts{L"a.kvpprt", L"", L"Not printed", L"7/7", folder}));
     // A text without an image stands under its column's title, with no room kept for one.
     for (const int column : {1, 3}) {
         EXPECT_NEAR(driver::CellTextLeft(Frame(), IDC_DETAILS_LIST, 0, column),

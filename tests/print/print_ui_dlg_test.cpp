@@ -217,6 +217,58 @@ TEST_F(PrintLaunch, WritesTheUsersChoices) {
     for (const auto& [name, value] : written) EXPECT_EQ(Stored(name), value) << testing::PrintToString(name);
 }
 
+// By paper size a drawing goes to the printer of the chosen paper or of its sheets' sizes, and any other file to the
+// printer of the row Default: the box names those that the checked files go to.
+TEST_F(PrintLaunch, ByPaperSizeShowsThePrintersThatTheCheckedFilesGoTo) {
+    const struct {
+        sandbox::Values set_up;
+        bool by_sheets;
+        const wchar_t* both;
+        const wchar_t* drawing_alone;
+        const wchar_t* assembly_alone;
+    } cases[] = {
+        {{{L"usedrwnfo", false}}, false, L"Drawings: Laser, other files: Office", L"Laser", L"Office"},
+        {{{L"usedrwnfo", true}},
+         true,
+         L"Drawings: by sheet size, other files: Office",
+         L"Drawings: by sheet size",
+         L"Office"},
+        {{{L"usedrwnfo", false}, {L"papsize_DEF", L""}},
+         false,
+         L"Drawings: Laser, other files: Fixed",
+         L"Laser",
+         L"Fixed"},
+        {{{L"usedrwnfo", false}, {L"papsize_DEF", L"LASER"}}, false, L"Laser", L"Laser", L"LASER"},
+    };
+    for (const auto& [set_up, by_sheets, both, drawing_alone, assembly_alone] : cases) {
+        sandbox::Values variables{{L"prseltype", 2},
+                                  {L"prname", L"Fixed"},
+                                  {L"papsize_A4", L"Laser"},
+                                  {L"papsize_A3", L"Plotter"},
+                                  {L"papsize_DEF", L"Office"}};
+        for (const auto& [name, value] : set_up) variables[name] = value;
+        Given(variables);
+        EXPECT_TRUE(Launch([&, by_sheets, both, drawing_alone, assembly_alone](HWND dialog) {
+            EXPECT_FALSE(IsEnabled(dialog, IDC_PRINT_PRINTER));
+            EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(both));
+            if (by_sheets) InspectTab(dialog, L"Files", "print_launch_printers_by_kind");  // The longest.
+            Toggle(dialog, kAssembly);
+            EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(drawing_alone));
+            Toggle(dialog, kDrawing);
+            Toggle(dialog, kAssembly);
+            EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER), ElementsAre(assembly_alone));
+            Toggle(dialog, kAssembly);
+            Choose(dialog, IDC_PRINT_PAPER, L"A3");  // With nothing checked, for all that are listed.
+            EXPECT_THAT(Items(dialog, IDC_PRINT_PRINTER),
+                        ElementsAre(!by_sheets ? L"Drawings: Plotter, other files: " + std::wstring(assembly_alone)
+                                               : std::wstring(both)));
+            Toggle(dialog, kAssembly);
+            Click(dialog, IDOK);
+        }));
+        EXPECT_EQ(Stored(L"prname"), L"Fixed");
+    }
+}
+
 TEST_F(PrintLaunch, BadInputKeepsTheDialogOpen) {
     Given({{L"prseltype", 1}, {L"prname", L""}});
     EXPECT_FALSE(Launch([](HWND dialog) {
@@ -320,6 +372,8 @@ TEST_F(PrintLaunch, HiddenItWritesWhatTheDialogWritesWhenConfirmedUntouched) {
 TEST_F(PrintLaunch, HiddenItCancelsTheLaunchOnAnyFailure) {
     const std::wstring no_listing = L"Failed to read information about selected files.\n" + ErrorText(E_FAIL);
     const std::wstring no_tree = L"Could not create the IXRefTreeListCtrl control.\n" + ErrorText(E_FAIL);
+    const std::wstring not_printable = L"The launch was cancelled: these selected files can't be printed.\n";
+    const std::wstring unsupported = L": Unsupported File Format";
     const struct {
         Action arrange;
         Texts messages;
@@ -328,7 +382,11 @@ TEST_F(PrintLaunch, HiddenItCancelsTheLaunchOnAnyFailure) {
              Given({{L"showprintdlg", 0}, {L"prseltype", 1}, {L"prname", L""}});
          },
          {L"No printer selected."}},
-        {[&] { items = Select({{L"Notes.txt"}}); }, {L"Please select at least one file."}},
+        {[&] { items = Select({{L"Notes.txt"}}); }, {not_printable + Local(L"Notes.txt") + unsupported}},
+        {[&] {
+             items = Select({{L"Top.kvpasm"}, {L"Notes.txt"}, {L"Bolt.kvpdrw", L"Sheet9"}});
+         },
+         {not_printable + Local(L"Notes.txt") + unsupported}},
         {[&] { vault.calls.Fail({.at = "IArxTaskInstance::WriteValue", .call = 1}); }, {ErrorText(E_FAIL)}},
         {[&] { vault.calls.Fail({.at = "IArxTaskInstance::WriteValue", .subject = L"__printer_copycount"}); },
          {ErrorText(E_FAIL)}},

@@ -1,5 +1,6 @@
 // What the add-in's event handlers ask of the application for each output: every call crosses between the processes.
-#include <numeric>
+#include <algorithm>
+#include <iterator>
 
 #include "tests/e2e/run_fixture.h"
 
@@ -48,10 +49,10 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetNextDocument", 3}},
          3 * 7},
         // Saved twice: the document's configurations are asked for once.
-        {LR"(Save "<Filepath>.pdf"
+        {LR"(Save "<Filepath>.jpg"
             app.ActivateDocument doc.GetTitle()
             Save "<Filepath>.step")",
-         {L"a.kvpprt.pdf", L"a.kvpprt.step", L"b.kvpprt.pdf", L"b.kvpprt.step", L"c.kvpprt.pdf", L"c.kvpprt.step"},
+         {L"a.kvpprt.jpg", L"a.kvpprt.step", L"b.kvpprt.jpg", L"b.kvpprt.step", L"c.kvpprt.jpg", L"c.kvpprt.step"},
          {{"AdviseDocument", 3},
           {"GetActiveConfiguration", 6},
           {"GetConfigurationManager", 3},
@@ -60,12 +61,32 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetName", 6},
           {"GetNextDocument", 3}},
          3 * 8},
+        // A document opened during the macro: its import is seen, and so is its save.
+        {LR"(Save "<Filepath>.igs"
+            Dim outcome As Long, errors As Long, warnings As Long
+            Set imported = app.ImportFile("<Filepath>.igs", outcome)
+            app.ActivateDocument imported.GetTitle()
+            imported.SaveAs "<Filepath>.igs.pdf", 16, Nothing, errors, warnings
+            app.CloseDocument imported.GetTitle())",
+         {L"a.kvpprt.igs", L"a.kvpprt.igs.pdf", L"b.kvpprt.igs", L"b.kvpprt.igs.pdf", L"c.kvpprt.igs",
+          L"c.kvpprt.igs.pdf"},
+         {{"AdviseDocument", 6},
+          {"GetActiveConfiguration", 6},
+          {"GetConfigurationManager", 6},
+          {"GetDocumentType", 6},
+          {"GetFirstDocument", 6},
+          {"GetName", 6},
+          {"GetNextDocument", 9}},
+         3 * 14},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.statements);
         SetMacro(row.statements);
+        const Texts earlier = CheckedIn();
         ExpectDone();
-        EXPECT_EQ(CheckedIn(), row.outputs);
+        Texts outputs;
+        std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
+        EXPECT_EQ(outputs, row.outputs);
         EXPECT_EQ(HandlerOperations(Summed(journal.work, &sandbox::WorkEntry::operations_received)), row.operations);
         // Asking a document for an interface, and giving back what the handlers were handed, crosses too.
         EXPECT_LE(Summed(journal.work, &sandbox::WorkEntry::calls_received)["IRemUnknown"],

@@ -34,6 +34,8 @@ bool Report(const Figure& figure) {
     const std::wstring lines = base::Format(L"%-48s %7.3f  limit %-5g %s\n    %s\n", figure.name, figure.value,
                                             figure.limit, holds ? L"holds" : L"EXCEEDED", figure.basis);
     std::fputs(base::Narrow(lines, CP_UTF8).c_str(), stdout);
+    for (const std::wstring& line : figure.counts)
+        std::fputs(base::Narrow(L"    " + line + L"\n", CP_UTF8).c_str(), stdout);
     std::fflush(stdout);
     return holds;
 }

@@ -9,7 +9,8 @@ struct Figure {
     std::wstring name;
     double value = 0;
     double limit = 0;
-    std::wstring basis;  // The raw figures that it comes from.
+    std::wstring basis;                // The raw figures that it comes from.
+    std::vector<std::wstring> counts;  // What it is made of, one a line.
 };
 
 using Figures = std::vector<Figure>;

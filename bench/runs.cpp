@@ -4,6 +4,8 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "bench/measurements.h"
 #include "bench/stage.h"
@@ -65,6 +67,9 @@ RunCost Convert(int files, int save_ms) {
         application.call_seconds += work.call_seconds;
         application.exit_seconds += work.exit_seconds;
         application.sink_seconds += work.sink_seconds;
+        for (const auto& [kind, calls] : work.calls_received) application.calls_received[kind] += calls;
+        for (const auto& [kind, calls] : work.calls_made) application.calls_made[kind] += calls;
+        for (const auto& [kind, calls] : work.operations_received) application.operations_received[kind] += calls;
     }
     return {files,
             play.outcome.run_seconds,
@@ -72,6 +77,23 @@ RunCost Convert(int files, int save_ms) {
             static_cast<int>(journal.starts.size()),
             play.outcome.vault_calls,
             application};
+}
+
+int Sum(const std::map<std::string, int>& calls) {
+    int sum = 0;
+    for (const auto& [kind, count] : calls) sum += count;
+    return sum;
+}
+
+// "12.00 in all: IKorvappDocument 3.00, ...", each for one output.
+std::wstring Shares(const std::map<std::string, int>& calls, int outputs) {
+    std::wstring text = base::Format(L"%.2f in all", static_cast<double>(Sum(calls)) / outputs);
+    const wchar_t* separator = L": ";
+    for (const auto& [kind, count] : calls) {
+        text += base::Format(L"%s%s %.2f", separator, base::Widen(kind, CP_UTF8), static_cast<double>(count) / outputs);
+        separator = L", ";
+    }
+    return text;
 }
 
 }  // namespace
@@ -93,20 +115,31 @@ Figures MeasureScaling() {
 Figures MeasureOverhead() {
     const RunCost run = Convert(kFewFiles, kSaveMs);
     const double own_seconds = run.files * kSaveMs / 1000.0;
-    // The run waits inside the application's calls: its starts, its macros and its exits, with the events that the
-    // application raises while it works. What remains of the run's time is the add-in's own; what the application's
-    // processes say they worked is its own.
+    // What the application's processes say they worked, from their start to their exit and less the time that their
+    // events spent with the add-in's sinks, is its own; all else of the run is the add-in's, its event handlers and
+    // their calls between the two processes included.
     const sandbox::WorkEntry& application = run.application;
-    const double inside_calls = application.Seconds() + application.sink_seconds;
-    const double add_in_seconds = run.seconds - inside_calls;
+    const double add_in_seconds = run.seconds - application.Seconds();
     return {
         {L"A run's time to the application's own", run.seconds / own_seconds, kOverheadLimit,
          run.Text() + base::Format(L"; %.0f s of saving", own_seconds)},
-        {L"The add-in's own time, share of the application's", add_in_seconds / application.Seconds(), kOwnTimeLimit,
-         base::Format(L"%.2f s of %.2f s; inside the application's calls, it worked %.2f s in calls, %.2f s starting "
-                      L"and %.2f s exiting, and the add-in's event handlers %.2f s",
-                      add_in_seconds, run.seconds, application.call_seconds, application.start_seconds,
-                      application.exit_seconds, application.sink_seconds)}};
+        {L"The add-in's own time, share of the application's",
+         add_in_seconds / application.Seconds(),
+         kOwnTimeLimit,
+         base::Format(L"%.2f s of %.2f s, %.2f s of it in the add-in's event handlers; the application worked %.2f s "
+                      L"in calls, %.2f s starting and %.2f s exiting",
+                      add_in_seconds, run.seconds, application.sink_seconds, application.call_seconds,
+                      application.start_seconds, application.exit_seconds),
+         {base::Format(L"for each output: %.1f ms in the event handlers, and %.2f calls between the processes, the "
+                       L"macro's, the starts' and the exits' included",
+                       application.sink_seconds * 1000 / run.files,
+                       static_cast<double>(Sum(application.calls_received) + Sum(application.calls_made)) / run.files),
+          L"calls from the add-in to the application, for each output, by interface: " +
+              Shares(application.calls_received, run.files),
+          L"by operation, outside macros and from the event handlers: " +
+              Shares(application.operations_received, run.files),
+          L"calls from the application to the add-in's sinks, for each output, by interface: " +
+              Shares(application.calls_made, run.files)}}};
 }
 
 }  // namespace bench

@@ -1,5 +1,7 @@
 #include "cad/document_sink.h"
 
+#include <span>
+
 #include "cad/kv_manager.h"
 #include "common/api/record_array.h"
 #include "engine/file_types.h"
@@ -43,20 +45,9 @@ com::Ptr<Interface> ObjectIn(const VARIANT& element) {
     return com::As<Interface>(com::ChangeType(element, VT_UNKNOWN).punkVal);
 }
 
-std::wstring CurrentSheetName(IUnknown* document) {
-    const auto sheet = com::Get(*com::As<IKorvappDrawingDoc>(document), &IKorvappDrawingDoc::GetCurrentSheet);
-    return com::Get(*sheet, &IKorvappSheet::GetName);
-}
-
-std::wstring ActiveConfigurationName(IUnknown* document) {
-    const auto manager = com::Get(*com::As<IKorvappModelDoc>(document), &IKorvappModelDoc::GetConfigurationManager);
-    const auto configuration = com::Get(*manager, &IKorvappConfigurationManager::GetActiveConfiguration);
-    return com::Get(*configuration, &IKorvappConfiguration::GetName);
-}
-
 // A part that is not sheet metal has none. A failure is thrown: the files would be written and never recorded.
-com::Variant FlatPatterns(IUnknown* document) {
-    const auto manager = com::Get(*com::As<IKorvappModelDoc>(document), &IKorvappModelDoc::GetFeatureManager);
+com::Variant FlatPatterns(IKorvappModelDoc& document) {
+    const auto manager = com::Get(document, &IKorvappModelDoc::GetFeatureManager);
     const auto folder = com::Get(*manager, &IKorvappFeatureManager::GetFlatPatternFolder);
     if (!folder) return {};
     return com::Get(*com::As<IKorvappFlatPatternFolder>(folder), &IKorvappFlatPatternFolder::GetFlatPatterns);
@@ -94,14 +85,40 @@ CKVDocument::CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IUnkno
     : files_(files), driver_(driver), document_(std::move(document)), type_(type) {}
 
 void CKVDocument::Advise() {
+    QueryInterfaces();
     if (driver_.task_type_ == TaskType::Print) AdviseViews();
     com::Check(AdviseEvents(document_.Get(), EventsOf(type_).interface_id));
 }
 
+// A drawing's labels are its sheets'; a model's are its configurations', and a print needs its views and its path.
+void CKVDocument::QueryInterfaces() {
+    const bool is_drawing = type_ == kvDrawing;
+    MULTI_QI wanted[] = {{&IID_IConnectionPointContainer, nullptr, S_OK},
+                         {is_drawing ? &IID_IKorvappDrawingDoc : &IID_IKorvappModelDoc, nullptr, S_OK},
+                         {&IID_IKorvappModelDoc, nullptr, S_OK}};
+    const ULONG count = is_drawing && driver_.task_type_ == TaskType::Print ? 3 : 2;
+
+    // An object of this process has no such request, and answers each at once.
+    if (const auto together = com::TryAs<IMultiQI>(document_)) {
+        together->QueryMultipleInterfaces(count, wanted);
+    } else {
+        for (MULTI_QI& one : std::span(wanted, count)) {
+            one.hr = document_->QueryInterface(*one.pIID, reinterpret_cast<void**>(&one.pItf));
+        }
+    }
+    const auto connections = com::Adopt(wanted[0].pItf);  // The advise finds it.
+    const auto own = [&](MULTI_QI& one) { return SUCCEEDED(one.hr) ? com::Adopt(one.pItf) : nullptr; };
+    if (is_drawing) {
+        drawing_ = com::Adopt(static_cast<IKorvappDrawingDoc*>(own(wanted[1]).Detach()));
+        if (count == 3) model_ = com::Adopt(static_cast<IKorvappModelDoc*>(own(wanted[2]).Detach()));
+    } else {
+        model_ = com::Adopt(static_cast<IKorvappModelDoc*>(own(wanted[1]).Detach()));
+    }
+}
+
 void CKVDocument::AdviseViews() {
-    const auto model = com::TryAs<IKorvappModelDoc>(document_);
-    if (!model) return;
-    for (auto view = com::Get(*model, &IKorvappModelDoc::GetFirstView); view;
+    if (!model_) return;
+    for (auto view = com::Get(*model_, &IKorvappModelDoc::GetFirstView); view;
          view = com::Get(*view, &IKorvappModelView::GetNextView)) {
         const auto identity = com::As<IUnknown>(view);
         const auto [entry, is_new] = views_.try_emplace(identity.Get(), *this, identity);
@@ -112,6 +129,9 @@ void CKVDocument::AdviseViews() {
 void CKVDocument::Unadvise() noexcept {
     UnadviseEvents();
     for (auto& [identity, view] : views_) view.Unadvise();
+    configurations_.Reset();
+    drawing_.Reset();
+    model_.Reset();
     document_.Reset();
 }
 
@@ -137,7 +157,13 @@ void CKVDocument::OnFileSaveNotify(const std::wstring& path) {
 void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     if (!IsPartDxfOrDwg(path)) return;
     if (!driver_.options_.ExportsFlatPatterns()) return RecordOutputFile(path);
-    for (const std::wstring& name : ExpandFlatPatternNames(path)) files_.PreparePredictedOutput(path, name, Label());
+    const std::vector<std::wstring> names = ExpandFlatPatternNames(path);
+    if (names.empty()) return;
+    const std::wstring label = Label();  // The same for each of them.
+    for (const std::wstring& name : names) {
+        driver_.wear_.NoteOperation();
+        files_.PreparePredictedOutput(path, name, label);
+    }
 }
 
 void CKVDocument::OnDestroyNotify() {
@@ -145,30 +171,44 @@ void CKVDocument::OnDestroyNotify() {
 }
 
 void CKVDocument::RecordOutputFile(const std::wstring& path) {
-    files_.PrepareOutputPath(path, Label());
+    const std::wstring label = Label();
+    driver_.wear_.NoteOperation();
+    files_.PrepareOutputPath(path, label);
 }
 
 // The details tell on which printer each file came out.
 void CKVDocument::RecordPrintedDocument() noexcept {
     driver_.NoteEventResult(com::Attempt([&] {
-        const auto model = com::As<IKorvappModelDoc>(document_);
-        const std::wstring path = com::Get(*model, &IKorvappModelDoc::GetPathName);
-        files_.AddRelatedEntry(path, Label(), com::Get(*model, &IKorvappModelDoc::get_PrinterName));
+        const std::wstring path = com::Get(*model_, &IKorvappModelDoc::GetPathName);
+        const std::wstring label = Label();
+        driver_.wear_.NoteOperation();
+        files_.AddRelatedEntry(path, label, com::Get(*model_, &IKorvappModelDoc::get_PrinterName));
     }));
 }
 
-// Only a Convert task has options; without any, the label is the name. Each file that is labelled counts as an
-// operation of the application.
+// Only a Convert task has options; without any, the label is the name. The name is read only when the label is it.
 std::wstring CKVDocument::Label() {
     if (type_ == kvDrawing && driver_.task_type_ == TaskType::Convert && driver_.revision_ < kFirstBatchRevision) {
         com::Attempt([&] { SyncDrawingViewLabels(); });
     }
-    driver_.wear_.NoteOperation();
-
+    const OutputOptions& options = driver_.options_;
     const bool is_drawing = type_ == kvDrawing;
     std::wstring name;  // A file whose label cannot be had is recorded all the same.
-    com::Attempt([&] { name = (is_drawing ? CurrentSheetName : ActiveConfigurationName)(document_.Get()); });
-    return is_drawing ? driver_.options_.SheetLabel(name) : driver_.options_.ConfigurationLabel(name);
+    if (is_drawing ? options.LabelsSheetsByName() : options.LabelsConfigurationsByName()) {
+        com::Attempt([&] { name = is_drawing ? CurrentSheetName() : ActiveConfigurationName(); });
+    }
+    return is_drawing ? options.SheetLabel(name) : options.ConfigurationLabel(name);
+}
+
+std::wstring CKVDocument::CurrentSheetName() const {
+    return com::Get(*com::Get(*drawing_, &IKorvappDrawingDoc::GetCurrentSheet), &IKorvappSheet::GetName);
+}
+
+// The configuration manager stays the document's; the active configuration may change from one save to the next.
+std::wstring CKVDocument::ActiveConfigurationName() {
+    if (!configurations_) configurations_ = com::Get(*model_, &IKorvappModelDoc::GetConfigurationManager);
+    const auto configuration = com::Get(*configurations_, &IKorvappConfigurationManager::GetActiveConfiguration);
+    return com::Get(*configuration, &IKorvappConfiguration::GetName);
 }
 
 bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
@@ -176,7 +216,7 @@ bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
 }
 
 std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {
-    const com::Variant patterns = FlatPatterns(document_.Get());
+    const com::Variant patterns = FlatPatterns(*model_);
     std::vector<std::wstring> names;
     for (const VARIANT& pattern : ElementsOf(patterns)) {
         const std::wstring name = com::Get(*ObjectIn<IKorvappFeature>(pattern), &IKorvappFeature::GetName);
@@ -190,7 +230,7 @@ void CKVDocument::SyncDrawingViewLabels() const {
         com::Get(*driver_.application_, &IKorvappApplication::GetToggle, kToggleKeepsViewLabels)) {
         return;
     }
-    const com::Variant sheets = com::Get(*com::As<IKorvappDrawingDoc>(document_), &IKorvappDrawingDoc::GetViewArrays);
+    const com::Variant sheets = com::Get(*drawing_, &IKorvappDrawingDoc::GetViewArrays);
     for (const VARIANT& views : ElementsOf(sheets)) {
         for (const VARIANT& view : ElementsOf(views)) LabelItemsByName(*ObjectIn<IKorvappDrawingView>(view));
     }

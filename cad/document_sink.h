@@ -40,6 +40,8 @@ public:
     void RecordPrintedDocument() noexcept;
 
 private:
+    // In one request to the application, which otherwise would be one for each.
+    void QueryInterfaces();
     void AdviseViews();
 
     void OnEvent(const com::Event& event) override;
@@ -49,7 +51,10 @@ private:
     void OnDestroyNotify();
 
     void RecordOutputFile(const std::wstring& path);
+    // Each file that is labelled counts as an operation of the application.
     std::wstring Label();
+    std::wstring CurrentSheetName() const;
+    std::wstring ActiveConfigurationName();
     bool IsPartDxfOrDwg(const std::wstring& path) const;
     // The names of the files, beside the path, of an export that writes one for each flat pattern. The application
     // names them, and the file list keeps them in that folder.
@@ -60,5 +65,10 @@ private:
     KVManager& driver_;
     com::Ptr<IUnknown> document_;
     long type_;
+    // Whichever of them the document's events need, asked for when it is attached, and its configurations once their
+    // name is first needed. Calling through one that the document lacks throws E_POINTER.
+    com::Ptr<IKorvappModelDoc> model_;
+    com::Ptr<IKorvappDrawingDoc> drawing_;
+    com::Ptr<IKorvappConfigurationManager> configurations_;
     std::map<IUnknown*, CKVView> views_;
 };

@@ -52,8 +52,9 @@ void KVManager::OnAppEvent22() {
     NoteEventResult(com::Attempt([&] { AttachDocuments(); }));
 }
 
+// An activation opens no document: those open have their sinks, unless a walk over them failed.
 void KVManager::OnAppEvent12() {
-    OnAppEvent22();
+    if (!all_attached_) OnAppEvent22();
 }
 
 void KVManager::OnAppEvent7() {
@@ -61,6 +62,7 @@ void KVManager::OnAppEvent7() {
 }
 
 void KVManager::AttachDocuments() {
+    all_attached_ = false;
     for (auto document = com::Get(*application_, &IKorvappApplication::GetFirstDocument); document;
          document = com::Get(*document, &IKorvappDocument::GetNextDocument)) {
         const auto identity = com::As<IUnknown>(document);
@@ -71,6 +73,7 @@ void KVManager::AttachDocuments() {
         sink->Advise();
         documents_.emplace(identity.Get(), std::move(sink));
     }
+    all_attached_ = true;
 }
 
 void KVManager::DetachDocument(IUnknown* identity) {
@@ -82,6 +85,7 @@ void KVManager::DetachDocument(IUnknown* identity) {
 
 void KVManager::ReleaseDocuments() {
     // Unadvising waits for the application, whose events meanwhile must not find a map that is being emptied.
+    all_attached_ = false;
     for (const auto& [identity, sink] : std::exchange(documents_, {})) sink->Unadvise();
     detached_documents_.clear();
 }

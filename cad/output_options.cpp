@@ -34,8 +34,10 @@ OutputOptions::Choice OutputOptions::Choice::Read(IUnknown* task, const wchar_t*
 }
 
 std::wstring OutputOptions::Choice::Label(const std::wstring& actual_name, const TextId& all) const {
-    if (files & kFilePerItem) return actual_name;
-    if (outputs & kOutputAll) return Translate(all);
-    if (outputs & kOutputNamed) return name;
+    if (!LabelsByName()) return outputs & kOutputAll ? Translate(all) : name;
     return actual_name;
+}
+
+bool OutputOptions::Choice::LabelsByName() const {
+    return (files & kFilePerItem) || !(outputs & (kOutputAll | kOutputNamed));
 }

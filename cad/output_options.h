@@ -13,6 +13,9 @@ public:
 
     std::wstring ConfigurationLabel(const std::wstring& actual_name) const;
     std::wstring SheetLabel(const std::wstring& actual_name) const;
+    // Whether those labels are the actual names: when they are not, the names need not be read.
+    bool LabelsConfigurationsByName() const { return configurations_.LabelsByName(); }
+    bool LabelsSheetsByName() const { return sheets_.LabelsByName(); }
 
     // Whether a part's DXF or DWG export writes one file for each flat pattern.
     bool ExportsFlatPatterns() const { return exports_flat_patterns_; }
@@ -26,6 +29,7 @@ private:
 
         static Choice Read(IUnknown* task, const wchar_t* files, const wchar_t* outputs, const wchar_t* name);
         std::wstring Label(const std::wstring& actual_name, const TextId& all) const;
+        bool LabelsByName() const;
     };
 
     Choice sheets_;

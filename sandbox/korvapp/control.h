@@ -127,6 +127,12 @@ struct WorkEntry {
     double call_seconds = 0;
     double exit_seconds = 0;
     double sink_seconds = 0;  // Not its own: the time that the calls waited for its events' sinks.
+    // The calls between it and the other processes, as COM's channel carried them: those that it received and those
+    // that it made (to its events' sinks), by the name of the interface; and the add-in's calls by operation, those
+    // outside macros and those that its events' sinks made.
+    std::map<std::string, int> calls_received;
+    std::map<std::string, int> calls_made;
+    std::map<std::string, int> operations_received;
 
     double Seconds() const { return start_seconds + call_seconds + exit_seconds; }
 };

@@ -18,6 +18,7 @@ std::wstring CallText(const std::wstring& operation, Arguments arguments) {
 bool Admit(Session& session, const char* operation, Arguments arguments) {
     const std::wstring name = base::Widen(operation, CP_UTF8);
     if (!session.in_macro) session.director.RecordCall(CallText(name, arguments));
+    if (!session.in_macro || session.work.IsAway()) ++session.add_in_operations[operation];
     const ApplicationFault* const fault = session.director.Pass(name);
     if (fault && fault->mishap == Mishap::Fail) com::Throw(fault->result);
     return !fault;

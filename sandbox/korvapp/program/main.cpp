@@ -3,6 +3,7 @@
 #include "platform/base/text.h"
 #include "sandbox/korvapp/control_files.h"
 #include "sandbox/korvapp/program/application.h"
+#include "sandbox/korvapp/program/crossings.h"
 
 namespace sandbox {
 namespace {
@@ -38,6 +39,11 @@ void Run() {
         // Leaving the apartment also waits until the answer to ExitApp is on its way.
         com::Check(CoInitialize(nullptr));
         const base::ScopeExit leave(CoUninitialize);
+        const Crossings crossings;
+        const base::ScopeExit count([&] {
+            work.calls_received = crossings.Received();
+            work.calls_made = crossings.Made();
+        });
 
         session.director.RecordStart(session.settings.ExportPreferences());
         if (!session.director.Pass(L"start")) ServeUntilExit(session, work);
@@ -45,6 +51,7 @@ void Run() {
     if (session.exit_requested == 0) return;
     work.call_seconds = session.work.Seconds();
     work.sink_seconds = session.work.SecondsAway();
+    work.operations_received = session.add_in_operations;
     work.exit_seconds = WorkClock::Now() - session.exit_requested;
     session.director.Record(work);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
 
     double Seconds() const { return seconds_; }
     double SecondsAway() const { return away_seconds_; }
+    bool IsAway() const { return away_ > 0; }
 
     // While one lives, the process works for a caller; calls inside that call count once.
     class Working {
@@ -40,8 +42,9 @@ public:
     // While one lives, a sink has the call.
     class Away {
     public:
-        explicit Away(WorkClock& clock) : clock_(clock), start_(Now()) {}
+        explicit Away(WorkClock& clock) : clock_(clock), start_(Now()) { ++clock_.away_; }
         ~Away() {
+            --clock_.away_;
             if (clock_.depth_ == 0) return;
             clock_.seconds_ -= Now() - start_;
             clock_.away_seconds_ += Now() - start_;
@@ -58,6 +61,7 @@ private:
     double seconds_ = 0;
     double away_seconds_ = 0;
     int depth_ = 0;
+    int away_ = 0;
 };
 
 // What all objects of the process share. It outlives them.
@@ -66,6 +70,7 @@ struct Session {
     Settings settings;
     std::vector<std::wstring> messages;
     bool in_macro = false;
+    std::map<std::string, int> add_in_operations;  // Those outside macros, and those of the events' sinks.
     WorkClock work;
     double exit_requested = 0;  // WorkClock::Now() when ExitApp came.
 };

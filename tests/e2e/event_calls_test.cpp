@@ -1,0 +1,97 @@
+// What the add-in's event handlers ask of the application for each output: every call crosses between the processes.
+#include <algorithm>
+#include <iterator>
+
+#include "tests/e2e/run_fixture.h"
+
+namespace {
+
+using EventCalls = RunFixture;
+using Counts = std::map<std::string, int>;
+
+Counts Summed(const std::vector<sandbox::WorkEntry>& work, Counts sandbox::WorkEntry::*counts) {
+    Counts sum;
+    for (const sandbox::WorkEntry& entry : work) {
+        for (const auto& [kind, calls] : entry.*counts) sum[kind] += calls;
+    }
+    return sum;
+}
+
+// Only the operations of the handlers; the start, the macros and the exit have theirs.
+Counts HandlerOperations(const Counts& operations) {
+    Counts handlers;
+    for (const char* name :
+         {"GetFirstDocument", "GetNextDocument", "GetDocumentType", "AdviseDocument", "GetConfigurationManager",
+          "GetActiveConfiguration", "GetName", "GetPathName", "GetCurrentSheet", "GetFirstView", "GetToggle"}) {
+        if (operations.contains(name)) handlers[name] = operations.at(name);
+    }
+    return handlers;
+}
+
+TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
+    UseBuiltDll();
+    const struct {
+        const wchar_t* statements;
+        Texts outputs;
+        Counts operations;  // For the three parts together.
+        int most_interface_calls;
+    } cases[] = {
+        // Opened, activated, saved and closed: the activation opens nothing.
+        {LR"(app.ActivateDocument doc.GetTitle()
+            Save "<Filepath>.pdf")",
+         all_outputs,
+         {{"AdviseDocument", 3},
+          {"GetActiveConfiguration", 3},
+          {"GetConfigurationManager", 3},
+          {"GetDocumentType", 3},
+          {"GetFirstDocument", 3},
+          {"GetName", 3},
+          {"GetNextDocument", 3}},
+         3 * 7},
+        // Saved twice: the document's configurations are asked for once.
+        {LR"(Save "<Filepath>.jpg"
+            app.ActivateDocument doc.GetTitle()
+            Save "<Filepath>.step")",
+         {L"a.kvpprt.jpg", L"a.kvpprt.step", L"b.kvpprt.jpg", L"b.kvpprt.step", L"c.kvpprt.jpg", L"c.kvpprt.step"},
+         {{"AdviseDocument", 3},
+          {"GetActiveConfiguration", 6},
+          {"GetConfigurationManager", 3},
+          {"GetDocumentType", 3},
+          {"GetFirstDocument", 3},
+          {"GetName", 6},
+          {"GetNextDocument", 3}},
+         3 * 8},
+        // A document opened during the macro: its import is seen, and so is its save.
+        {LR"(Save "<Filepath>.igs"
+            Dim outcome As Long, errors As Long, warnings As Long
+            Set imported = app.ImportFile("<Filepath>.igs", outcome)
+            app.ActivateDocument imported.GetTitle()
+            imported.SaveAs "<Filepath>.igs.pdf", 16, Nothing, errors, warnings
+            app.CloseDocument imported.GetTitle())",
+         {L"a.kvpprt.igs", L"a.kvpprt.igs.pdf", L"b.kvpprt.igs", L"b.kvpprt.igs.pdf", L"c.kvpprt.igs",
+          L"c.kvpprt.igs.pdf"},
+         {{"AdviseDocument", 6},
+          {"GetActiveConfiguration", 6},
+          {"GetConfigurationManager", 6},
+          {"GetDocumentType", 6},
+          {"GetFirstDocument", 6},
+          {"GetName", 6},
+          {"GetNextDocument", 9}},
+         3 * 14},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.statements);
+        SetMacro(row.statements);
+        const Texts earlier = CheckedIn();
+        ExpectDone();
+        Texts outputs;
+        std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
+        EXPECT_EQ(outputs, row.outputs);
+        EXPECT_EQ(HandlerOperations(Summed(journal.work, &sandbox::WorkEntry::operations_received)), row.operations);
+        // Asking a document for an interface, and giving back what the handlers were handed, crosses too.
+        EXPECT_LE(Summed(journal.work, &sandbox::WorkEntry::calls_received)["IRemUnknown"],
+                  row.most_interface_calls + 8);
+    }
+}
+
+}  // namespace

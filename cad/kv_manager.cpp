@@ -52,9 +52,10 @@ void KVManager::OnAppEvent22() {
     NoteEventResult(com::Attempt([&] { AttachDocuments(); }));
 }
 
-// An activation opens no document: those open have their sinks, unless a walk over them failed.
+// The application may open a document with no event of its own, such as a part that an assembly loads: when the
+// macro activates it, this is the first the add-in hears of it.
 void KVManager::OnAppEvent12() {
-    if (!all_attached_) OnAppEvent22();
+    OnAppEvent22();
 }
 
 void KVManager::OnAppEvent7() {
@@ -62,7 +63,6 @@ void KVManager::OnAppEvent7() {
 }
 
 void KVManager::AttachDocuments() {
-    all_attached_ = false;
     for (auto document = com::Get(*application_, &IKorvappApplication::GetFirstDocument); document;
          document = com::Get(*document, &IKorvappDocument::GetNextDocument)) {
         const auto identity = com::As<IUnknown>(document);
@@ -73,7 +73,6 @@ void KVManager::AttachDocuments() {
         sink->Advise();
         documents_.emplace(identity.Get(), std::move(sink));
     }
-    all_attached_ = true;
 }
 
 void KVManager::DetachDocument(IUnknown* identity) {
@@ -85,7 +84,6 @@ void KVManager::DetachDocument(IUnknown* identity) {
 
 void KVManager::ReleaseDocuments() {
     // Unadvising waits for the application, whose events meanwhile must not find a map that is being emptied.
-    all_attached_ = false;
     for (const auto& [identity, sink] : std::exchange(documents_, {})) sink->Unadvise();
     detached_documents_.clear();
 }

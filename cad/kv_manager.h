@@ -105,8 +105,5 @@ private:
     com::Ptr<ITypeLib> type_library_;
     bool regression_mode_ = false;
     std::map<IUnknown*, std::unique_ptr<CKVDocument>> documents_;
-    // The last walk over the open documents went through: each has its sink, as a document is opened only with an
-    // event of its own.
-    bool all_attached_ = false;
     std::vector<std::unique_ptr<CKVDocument>> detached_documents_;  // They may still be inside their last event.
 };

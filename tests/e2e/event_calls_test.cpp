@@ -36,7 +36,7 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
         Counts operations;  // For the three parts together.
         int most_interface_calls;
     } cases[] = {
-        // Opened, activated, saved and closed: the activation opens nothing.
+        // Opened, activated, saved and closed: the activation looks for documents opened without an event of their own.
         {LR"(app.ActivateDocument doc.GetTitle()
             Save "<Filepath>.pdf")",
          all_outputs,
@@ -44,9 +44,9 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetActiveConfiguration", 3},
           {"GetConfigurationManager", 3},
           {"GetDocumentType", 3},
-          {"GetFirstDocument", 3},
+          {"GetFirstDocument", 6},
           {"GetName", 3},
-          {"GetNextDocument", 3}},
+          {"GetNextDocument", 6}},
          3 * 7},
         // Saved twice: the document's configurations are asked for once.
         {LR"(Save "<Filepath>.jpg"
@@ -57,9 +57,9 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetActiveConfiguration", 6},
           {"GetConfigurationManager", 3},
           {"GetDocumentType", 3},
-          {"GetFirstDocument", 3},
+          {"GetFirstDocument", 6},
           {"GetName", 6},
-          {"GetNextDocument", 3}},
+          {"GetNextDocument", 6}},
          3 * 8},
         // A document opened during the macro: its import is seen, and so is its save.
         {LR"(Save "<Filepath>.igs"
@@ -74,9 +74,9 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetActiveConfiguration", 6},
           {"GetConfigurationManager", 6},
           {"GetDocumentType", 6},
-          {"GetFirstDocument", 6},
+          {"GetFirstDocument", 9},
           {"GetName", 6},
-          {"GetNextDocument", 9}},
+          {"GetNextDocument", 15}},
          3 * 14},
     };
     for (const auto& row : cases) {

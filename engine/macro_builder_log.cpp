@@ -15,14 +15,22 @@ bool NamesDriveOrShare(const std::wstring& folder) {
     return folder.starts_with(L"\\\\") || folder.find(L':') == 1;
 }
 
+// Windows makes each folder without the points and blanks at the end of its name, and the log's path must name the
+// folders that it made.
+std::wstring AsMadeFolder(const std::wstring& folder) {
+    std::vector<std::wstring> steps = base::Split(base::CanonicalPath(folder), L"\\");
+    for (std::wstring& step : steps) step = base::TrimRight(step, L". ");
+    return (folder.starts_with(L"\\\\") ? L"\\\\" : L"") + base::Join(steps, L"\\");
+}
+
 }  // namespace
 
-// A folder that names a drive or a share, with or without a leading backslash, is taken as it is. Any other lies
-// under the vault root, however its steps and characters are written: it may come from a task's name.
+// A folder that names a drive or a share, with or without a leading backslash, keeps it. Any other lies under the vault
+// root, however its steps and characters are written: it may come from a task's name.
 std::wstring MacroBuilder::LogFolderOf(const std::wstring& setting) {
-    if (setting.starts_with(L"\\\\")) return setting;
+    if (setting.starts_with(L"\\\\")) return AsMadeFolder(setting);
     const std::wstring folder = base::TrimLeft(setting, L"\\");
-    return NamesDriveOrShare(folder) ? folder : AsFolderPath(folder);
+    return NamesDriveOrShare(folder) ? AsMadeFolder(folder) : AsFolderPath(folder);
 }
 
 std::wstring MacroBuilder::ReadLogPath() const {

@@ -45,11 +45,15 @@ bool MacroBuilder::LogExistsInVaultRoot() const {
     return base::PathExists(base::JoinPath(root_, instance_id_ + kLogExtension));
 }
 
+// Each line of the log ends with CR LF, whichever line end the text brings, and so does the text.
 bool MacroBuilder::AppendLog(const std::wstring& text) const {
     const std::wstring path = GetLogPath();
     if (path.empty()) return false;
 
     std::wstring lines = text;
+    base::ReplaceAll(lines, L"\r\n", L"\n");
+    base::ReplaceAll(lines, L"\r", L"\n");
+    if (!lines.ends_with(L'\n')) lines += L'\n';
     base::ReplaceAll(lines, L"\n", L"\r\n");
     base::CreateFolders(base::ParentFolder(path));
     return base::AppendBytes(path, base::Narrow(lines, CP_ACP));
@@ -59,6 +63,7 @@ bool MacroBuilder::LogError(HRESULT code, const std::wstring& text) const {
     com::Bstr name;
     com::Bstr description;
     const bool has_texts = SUCCEEDED(vault_->GetErrorTexts(code, name.Put(), description.Put()));
-    return AppendLog(base::Format(L"An error occured: %s\r\n\t%s\r\n\t%s", text,
-                                  has_texts ? name.Text() : base::Format(L"0x%08lX", code), description.Text()));
+    return AppendLog(base::Format(L"An error occured: %s\n\t%s\n\t%s", base::TrimRight(text, L"\r\n"),
+                                  has_texts ? name.Text() : base::Format(L"0x%08lX", code),
+                                  base::TrimRight(description.Text(), L"\r\n")));
 }

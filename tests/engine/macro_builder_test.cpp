@@ -153,8 +153,8 @@ TEST_F(ErrorLog, EntriesFollowEachOtherWholeWithOrWithoutTheVaultsTexts) {
     vault.calls.Fail({.at = "IArxVault::GetErrorTexts"});
     EXPECT_TRUE(builder.LogError(E_ABORT, L"d"));
     EXPECT_EQ(base::ReadBytes(path),
-              "An error occured: a?b\r\nc\r\r\n\tE_FAIL\r\r\n\tAn unspecified error occurred."
-              "An error occured: d\r\r\n\t0x80004004\r\r\n\t");
+              "An error occured: a?b\r\nc\r\n\tE_FAIL\r\n\tAn unspecified error occurred.\r\n"
+              "An error occured: d\r\n\t0x80004004\r\n\t\r\n");
 }
 
 TEST_F(ErrorLog, TellsWhenNothingWasWritten) {

@@ -94,7 +94,7 @@ protected:
         ExpectStoppedAtThePart(kArxNoPermission, text);
         const sandbox::File& log = vault.FileAt(LogFile());
         EXPECT_FALSE(log.checked_out);
-        EXPECT_TRUE(base::Widen(log.content, CP_ACP).ends_with(text + L" '" + path + L"' ")) << log.content;
+        EXPECT_TRUE(base::Widen(log.content, CP_ACP).ends_with(text + L" '" + path + L"' \r\n")) << log.content;
     }
 };
 

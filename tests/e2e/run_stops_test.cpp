@@ -122,6 +122,12 @@ TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
     instance.id = L"{5A17D0B0-0000-4000-8000-000000000002}";
     ExpectDone();
     EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
+
+    // However the path is spelt, the vault's file is the one that is fetched.
+    instance.variables[vars::kMapFilePath] = L"\\\\.\\<VaultPath>/maps.\\LAYERS.map";
+    base::RemoveFile(Local(kMap));
+    ExpectDone();
+    EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
 }
 
 TEST_F(RunFormatFiles, AThemeMustBeSetAndReadable) {

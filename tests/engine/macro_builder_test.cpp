@@ -139,6 +139,8 @@ TEST_F(ErrorLog, LiesUnderTheRootUnlessItsFolderIsAbsolute) {
         {L"D:\\Logs", L"D:\\Logs"},
         {L"\\D:\\Logs\\..\\Other", L"D:\\Other"},
         {L"\\\\server\\logs", L"\\\\server\\logs"},
+        {L"Logs.\\To PDF \\CONIN$", Local(L"Logs\\To PDF\\_CONIN$")},
+        {L"D:\\Logs. \\Convert.", L"D:\\Logs\\Convert"},
         {std::wstring(300, L'a'), Local(std::wstring(300, L'a'))},
     };
     for (const auto& [setting, folder] : cases) {

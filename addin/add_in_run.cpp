@@ -4,6 +4,7 @@
 #include "addin/task_run.h"
 #include "common/error_text.h"
 #include "platform/base/scope_exit.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -15,6 +16,30 @@ constexpr wchar_t kOutputListNotWritten[] = L"Writing the list of output files."
 constexpr wchar_t kSelectionListNotWritten[] = L"Writing the list of selected files.";
 constexpr wchar_t kProgressNotReported[] = L"Reporting the task's progress.";
 constexpr wchar_t kEventsMissed[] = L"Following the application's saves.";
+
+constexpr wchar_t kFailedFileText[] = L"%s File: '%s'.";
+constexpr wchar_t kUntriedFileText[] = L" The file after it was not tried: '%s'.";
+constexpr wchar_t kUntriedFilesText[] = L" The %d files after it were not tried: %s.";
+constexpr wchar_t kSomeUntriedFilesText[] = L" The %d files after it were not tried, among them the next %d: %s.";
+constexpr size_t kUntriedFilesNamed = 10;  // A user finds the rest in the selection; the reason must stay readable.
+
+// Why the run stopped at a file, and what it left undone.
+std::wstring MacroFailureText(const std::wstring& reason, const SourceRecords& sources, size_t failed) {
+    std::wstring text = base::Format(kFailedFileText, reason, sources[failed]->path);
+    const size_t untried = sources.size() - failed - 1;
+    if (untried == 1) return text + base::Format(kUntriedFileText, sources.back()->path);
+
+    std::vector<std::wstring> named;
+    for (size_t i = failed + 1; i < sources.size() && named.size() < kUntriedFilesNamed; ++i) {
+        named.push_back(L'\'' + sources[i]->path + L'\'');
+    }
+    const std::wstring list = base::Join(named, L", ");
+    if (untried > kUntriedFilesNamed) {
+        return text +
+               base::Format(kSomeUntriedFilesText, static_cast<int>(untried), static_cast<int>(named.size()), list);
+    }
+    return untried == 0 ? text : text + base::Format(kUntriedFilesText, static_cast<int>(untried), list);
+}
 
 }  // namespace
 
@@ -29,11 +54,15 @@ HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* it
     // A task of no known type is not run, but it still ends.
     HRESULT result = com::Attempt([&] { GetTaskType(*instance); });
     if (SUCCEEDED(result)) {
-        result = com::Attempt([&] {
-            const base::ScopeExit restore_startup([&] { driver_.ToggleAddInStartup(true); });
-            driver_.ToggleAddInStartup(false);
-            return RunTask(run);
-        });
+        std::wstring description;
+        result = com::Attempt(
+            [&] {
+                const base::ScopeExit restore_startup([&] { driver_.ToggleAddInStartup(true); });
+                driver_.ToggleAddInStartup(false);
+                return RunTask(run);
+            },
+            description);
+        if (run.failure_text.empty()) run.failure_text = description;
     }
     if (result == kRunCancelled) command.cancel = VARIANT_TRUE;
     return com::FirstFailure({result, com::Attempt([&] { return ReportRunResult(run, result); })});
@@ -43,14 +72,18 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     const std::wstring script = BeginRun(run);
 
     HRESULT stopped = S_OK;
-    const HRESULT raised = com::Attempt([&] {
-        macro_builder_.Prepare(run.vault, run.instance, script);
-        WaitWhileSuspended(run);
-        files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
-        run.has_all_sources = true;
-        if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
-        stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
-    });
+    std::wstring description;
+    const HRESULT raised = com::Attempt(
+        [&] {
+            macro_builder_.Prepare(run.vault, run.instance, script);
+            WaitWhileSuspended(run);
+            files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
+            run.has_all_sources = true;
+            if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
+            stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
+        },
+        description);
+    if (FAILED(raised) && run.failure_text.empty()) run.failure_text = description;
     if (stopped == kRunCancelled) return stopped;
 
     // What was written so far is kept, also on the roads that stop early: the files that it replaces may be gone from
@@ -101,7 +134,11 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
                                source->EffectiveVersion());
         files_.SetCurrentSource(source);
-        driver_.RunMacroText(macro_builder_.Build(build));
+        const std::wstring macro = macro_builder_.Build(build);
+        if (const HRESULT ran = com::Attempt([&] { driver_.RunMacroText(macro); }); FAILED(ran)) {
+            run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, static_cast<size_t>(step - 1));
+            com::Throw(ran);
+        }
         driver_.RecycleIfNeeded();
     }
     return S_OK;

@@ -51,7 +51,9 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
     if (!IsPart(source)) return std::nullopt;
 
     std::wstring path;
-    if (FAILED(LoadTaskVar(run.instance, vars::kMapFilePath, path))) return FormatObstacle{E_UNEXPECTED};
+    if (const HRESULT read = LoadTaskVar(run.instance, vars::kMapFilePath, path); FAILED(read)) {
+        return FormatObstacle{E_UNEXPECTED, SettingNotReadText(vars::kMapFilePath, read)};
+    }
     if (path.empty()) return std::nullopt;
 
     const bool is_in_vault =

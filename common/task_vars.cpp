@@ -1,5 +1,8 @@
 #include "common/task_vars.h"
 
+#include "common/api/com_error.h"
+#include "common/error_text.h"
+#include "platform/base/text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ptr.h"
 
@@ -18,7 +21,11 @@ template <class T>
 std::optional<T> GetConverted(IUnknown* task_object, const wchar_t* name, T (&convert)(const VARIANT&)) {
     com::Variant value;
     if (!GetTaskVar(task_object, name, value)) return std::nullopt;
-    return convert(value);
+    std::optional<T> converted;
+    if (const HRESULT result = com::Attempt([&] { converted = convert(value); }); FAILED(result)) {
+        ThrowComError(result, SettingNotReadText(name, result));
+    }
+    return converted;
 }
 
 template <class Field, class Convert>
@@ -31,8 +38,14 @@ HRESULT LoadConverted(IArxTask& task, const wchar_t* name, Field& field, Convert
 
 }  // namespace
 
+std::wstring SettingNotReadText(std::wstring_view name, HRESULT failure) {
+    return base::Format(L"The task setting '%s' could not be read: %s", std::wstring(name), ErrorText(failure));
+}
+
 bool GetTaskVar(IUnknown* task_object, const wchar_t* name, com::Variant& value) {
-    return IsPresent(com::Check(AsTask(task_object)->ReadValue(com::Bstr(name), value.Put())));
+    const HRESULT result = AsTask(task_object)->ReadValue(com::Bstr(name), value.Put());
+    if (FAILED(result)) ThrowComError(result, SettingNotReadText(name, result));
+    return IsPresent(result);
 }
 
 void SetTaskVar(IUnknown* task_object, const wchar_t* name, const com::Variant& value) {

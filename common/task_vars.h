@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/api/arx.h"
 #include "common/task_var_names.h"
@@ -11,9 +12,13 @@
 // A stored task may hold any other number too.
 enum class TaskType : long { Unknown = 0, Convert = 1, Print = 2, ExecuteScript = 3 };
 
-// The functions over a task object take a set-up object or a task instance, and throw every failure. GetTaskVar
-// is false, and the typed readers give none, for an absent variable. A value of another type is converted.
+// The functions over a task object take a set-up object or a task instance, and throw every failure, naming the
+// variable when it cannot be read or converted. GetTaskVar is false, and the typed readers give none, for an absent
+// variable. A value of another type is converted.
 bool GetTaskVar(IUnknown* task_object, const wchar_t* name, com::Variant& value);
+// What a user is told of a task variable that could not be read.
+std::wstring SettingNotReadText(std::wstring_view name, HRESULT failure);
+
 void SetTaskVar(IUnknown* task_object, const wchar_t* name, const com::Variant& value);
 
 std::optional<std::wstring> GetTaskText(IUnknown* task_object, const wchar_t* name);

@@ -85,7 +85,8 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
         return com::Get(instance, &IArxTaskInstance::GetCardValue, CardVariableKey(name));
     });
     ReplaceVariables(L'[', L']', [&](const std::wstring& name) {
-        com::Variant value = com::Get(instance, &IArxTask::ReadValue, com::Bstr(name));
+        com::Variant value;
+        GetTaskVar(&instance, name.c_str(), value);
         // The macro's lines go into the log that the run checks in.
         if (base::EqualsNoCase(name, vars::kErrorLogPath)) value = com::Variant(LogFolderOf(VariantToText(value)));
         return value;

@@ -15,14 +15,22 @@ bool NamesDriveOrShare(const std::wstring& folder) {
     return folder.starts_with(L"\\\\") || folder.find(L':') == 1;
 }
 
+// Windows makes each folder without the points and blanks at the end of its name, and the log's path must name the
+// folders that it made.
+std::wstring AsMadeFolder(const std::wstring& folder) {
+    std::vector<std::wstring> steps = base::Split(base::CanonicalPath(folder), L"\\");
+    for (std::wstring& step : steps) step = base::TrimRight(step, L". ");
+    return (folder.starts_with(L"\\\\") ? L"\\\\" : L"") + base::Join(steps, L"\\");
+}
+
 }  // namespace
 
-// A folder that names a drive or a share, with or without a leading backslash, is taken as it is. Any other lies
-// under the vault root, however its steps and characters are written: it may come from a task's name.
+// A folder that names a drive or a share, with or without a leading backslash, keeps it. Any other lies under the vault
+// root, however its steps and characters are written: it may come from a task's name.
 std::wstring MacroBuilder::LogFolderOf(const std::wstring& setting) {
-    if (setting.starts_with(L"\\\\")) return setting;
+    if (setting.starts_with(L"\\\\")) return AsMadeFolder(setting);
     const std::wstring folder = base::TrimLeft(setting, L"\\");
-    return NamesDriveOrShare(folder) ? folder : AsFolderPath(folder);
+    return NamesDriveOrShare(folder) ? AsMadeFolder(folder) : AsFolderPath(folder);
 }
 
 std::wstring MacroBuilder::ReadLogPath() const {
@@ -37,11 +45,15 @@ bool MacroBuilder::LogExistsInVaultRoot() const {
     return base::PathExists(base::JoinPath(root_, instance_id_ + kLogExtension));
 }
 
+// Each line of the log ends with CR LF, whichever line end the text brings, and so does the text.
 bool MacroBuilder::AppendLog(const std::wstring& text) const {
     const std::wstring path = GetLogPath();
     if (path.empty()) return false;
 
     std::wstring lines = text;
+    base::ReplaceAll(lines, L"\r\n", L"\n");
+    base::ReplaceAll(lines, L"\r", L"\n");
+    if (!lines.ends_with(L'\n')) lines += L'\n';
     base::ReplaceAll(lines, L"\n", L"\r\n");
     base::CreateFolders(base::ParentFolder(path));
     return base::AppendBytes(path, base::Narrow(lines, CP_ACP));
@@ -51,6 +63,7 @@ bool MacroBuilder::LogError(HRESULT code, const std::wstring& text) const {
     com::Bstr name;
     com::Bstr description;
     const bool has_texts = SUCCEEDED(vault_->GetErrorTexts(code, name.Put(), description.Put()));
-    return AppendLog(base::Format(L"An error occured: %s\r\n\t%s\r\n\t%s", text,
-                                  has_texts ? name.Text() : base::Format(L"0x%08lX", code), description.Text()));
+    return AppendLog(base::Format(L"An error occured: %s\n\t%s\n\t%s", base::TrimRight(text, L"\r\n"),
+                                  has_texts ? name.Text() : base::Format(L"0x%08lX", code),
+                                  base::TrimRight(description.Text(), L"\r\n")));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/placeholders.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -14,16 +15,6 @@ constexpr std::wstring_view kForbidden = L"<>:*?\"|";
 bool StandsForFreeText(std::wstring_view placeholder) {
     return placeholder == placeholders::kSelectedConfiguration || placeholder == placeholders::kRevision ||
            placeholder == placeholders::kWorkflowState;
-}
-
-// To Windows such a name is a device, whatever follows a point, and what is written to it is gone.
-bool IsDeviceName(std::wstring_view name) {
-    constexpr std::wstring_view kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL"};
-    constexpr std::wstring_view kNumberedDevices[] = {L"COM", L"LPT"};
-    const std::wstring stem = base::TrimRight(base::ToUpper(name.substr(0, name.find(L'.'))), L" ");
-    if (std::ranges::find(kDevices, stem) != std::end(kDevices)) return true;
-    return stem.size() == 4 && iswdigit(stem[3]) &&
-           std::ranges::find(kNumberedDevices, std::wstring_view(stem).substr(0, 3)) != std::end(kNumberedDevices);
 }
 
 }  // namespace
@@ -38,7 +29,8 @@ std::wstring AsRelativePath(std::wstring text) {
 std::wstring AsFolderPath(std::wstring text) {
     std::vector<std::wstring> steps = base::Split(AsRelativePath(std::move(text)), kSeparators);
     for (std::wstring& step : steps) {
-        if (IsDeviceName(step)) step.insert(0, L"_");
+        step = base::TrimRight(step, L". ");
+        if (!base::DeviceOf(step).empty()) step.insert(0, L"_");
     }
     return base::Join(steps, L"\\");
 }
@@ -110,7 +102,7 @@ std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::v
 }
 
 bool IsPlainFileName(std::wstring_view name) {
-    return !name.empty() && name.find_first_of(kSeparators) == name.npos && !IsDeviceName(name) &&
+    return !name.empty() && name.find_first_of(kSeparators) == name.npos && base::DeviceOf(name).empty() &&
            AsRelativePath(std::wstring(name)) == name;
 }
 

@@ -42,8 +42,9 @@ std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::v
 // nothing but points and blanks, which could lead up and out of it.
 std::wstring AsRelativePath(std::wstring text);
 
-// A text as folders below some folder, as AsRelativePath makes it. A step that Windows would take for a device, under
-// which no folder can be made, gets an underscore in front, as the macros give one to such a file's name.
+// A text as folders below some folder, as AsRelativePath makes it, each named as Windows makes it: without the points
+// and blanks at its end. A step that Windows would take for a device, under which no folder can be made, gets an
+// underscore in front, as the macros give one to such a file's name.
 std::wstring AsFolderPath(std::wstring text);
 
 // Whether the macro builder would leave a name from outside as it is in a file's name: it holds no separator and

@@ -41,8 +41,9 @@ public:
     void SetCurrentSource(const std::shared_ptr<TaskFileRecord>& source) { current_source_ = source; }
 
     // Makes way for a file that the application is about to save, and records it. When that fails the output is not
-    // recorded, and AddOutputsToVault reports it. So is a path whose name would lead out of its folder, which is
-    // neither touched nor recorded, and one that another source's output has taken: the later output keeps it.
+    // recorded, and AddOutputsToVault reports it. So is a path whose name would lead out of its folder, that Windows
+    // takes for a device or whose names it would not make, which is neither touched nor recorded, and one that another
+    // source's output has taken: the later output keeps it. Paths are compared where Windows opens them.
     void PrepareOutputPath(const std::wstring& path, const std::wstring& label);
     // The same for a file beside another that the application names after one of its own, and may have no reason to
     // write.

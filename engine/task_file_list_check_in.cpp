@@ -154,7 +154,7 @@ void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
     if (!base::PathExists(path)) return S_FALSE;
     return com::Attempt([&] {
-        const ArxItemRef item = FindOrAddFile(*vault_, path);
+        const ArxItemRef item = FindOrAddFile(*vault_, base::CanonicalPath(path));
         const auto batch = OpenUtility<IArxBatchCheckIn>(*vault_, ArxUtil_BatchCheckIn);
         records_.push_back({.path = path,
                             .document_id = item.document_id,
@@ -173,7 +173,7 @@ void TaskFileList::LockExistingVaultFile(const std::wstring& path) const {
 
 bool TaskFileList::CheckVaultPath(std::wstring& path) const {
     base::ReplaceAll(path, placeholders::kVaultPath, root_path_);
-    const FileLookup existing = LookUpFile(*vault_, path);
+    const FileLookup existing = LookUpFile(*vault_, base::CanonicalPath(path));
     if (existing.result == kArxNoPermission) return false;
     if (FAILED(existing.result) || !existing.folder || !existing.file) return true;
 

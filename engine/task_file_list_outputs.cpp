@@ -18,6 +18,11 @@ constexpr HRESULT kTakenOver = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
 
 constexpr wchar_t kLeadsAwayText[] =
     L"The output file '%s' was neither prepared nor checked in, because its name leads out of the folder '%s'.";
+constexpr wchar_t kDeviceText[] =
+    L"The output file '%s' was neither prepared nor checked in, because Windows takes its name for the device '%s'.";
+constexpr wchar_t kUnmadeNameText[] =
+    L"The output file '%s' was neither prepared nor checked in, because Windows makes no file or folder by a name of "
+    L"its path as it takes it, '%s': a name there ends in a point or a blank, or is a device's.";
 constexpr wchar_t kUnfilledText[] =
     L"The output file '%s' was neither prepared nor checked in, because '%s' in its path was not filled in.";
 constexpr wchar_t kTakenOverText[] =
@@ -92,6 +97,14 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& a
                                  const std::wstring& label, bool predicted) {
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
+    if (base::IsDevicePath(canonical_path)) {
+        refusals_.push_back({kRefusedName, base::Format(kDeviceText, path, canonical_path.substr(4))});
+        return;
+    }
+    if (!base::IsPlainPath(canonical_path)) {
+        refusals_.push_back({kRefusedName, base::Format(kUnmadeNameText, path, canonical_path)});
+        return;
+    }
     if (!StaysInFolder(canonical_path, folder)) {
         refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
         return;
@@ -132,13 +145,13 @@ void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileReco
 
     Output output{.record = records_.size(), .has_predecessor = existing.Found(), .predicted = predicted};
     if (!existing.Found()) {
-        base::RemoveFile(record.path);
+        base::RemoveFile(canonical_path);
     } else if (replace_outputs_ && !source_paths_.contains(canonical_path)) {
         RemoveFromVault(existing, canonical_path);
     } else {
         CheckOutForNewVersion(existing, record);
     }
-    if (output.has_predecessor) output.old_write = SettledWriteTime(record.path);
+    if (output.has_predecessor) output.old_write = SettledWriteTime(canonical_path);
     if (record.document_id == 0) {
         for (int i = 0; i < kNoticesPerNewOutput; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
     }

@@ -1,6 +1,7 @@
 #include "engine/vault_access.h"
 
 #include "common/api/record_array.h"
+#include "platform/base/path.h"
 #include "platform/base/scope_exit.h"
 
 bool HasMore(IArxPosition& position) {
@@ -13,12 +14,12 @@ void FileLookup::EnsureCheckedOut() const {
 
 FileLookup LookUpFile(IArxVault& vault, const std::wstring& path) {
     FileLookup lookup;
-    lookup.result = vault.FindFileByPath(com::Bstr(path), lookup.folder.Put(), lookup.file.Put());
+    lookup.result = vault.FindFileByPath(com::Bstr(base::CanonicalPath(path)), lookup.folder.Put(), lookup.file.Put());
     return lookup;
 }
 
 com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path) {
-    auto file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(path), nullptr);
+    auto file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(base::CanonicalPath(path)), nullptr);
     com::Require(file.Get());
     return file;
 }

@@ -27,6 +27,7 @@ struct FileLookup {
     void EnsureCheckedOut() const;
 };
 
+// Both look a file up where Windows would open its path, however that is spelt.
 FileLookup LookUpFile(IArxVault& vault, const std::wstring& path);
 
 // Throws E_POINTER for a path that the vault does not hold.

@@ -40,6 +40,25 @@ HRESULT CaughtResult() noexcept {
     }
 }
 
+std::wstring CaughtDescription() noexcept {
+    try {
+        throw;
+    } catch (const _com_error& error) {
+        const Ptr<IErrorInfo> info = Adopt(error.ErrorInfo());
+        BSTR description = nullptr;
+        if (!info || FAILED(info->GetDescription(&description)) || !description) return {};
+        std::wstring text;
+        try {
+            text = description;
+        } catch (...) {
+        }
+        SysFreeString(description);
+        return text;
+    } catch (...) {
+        return {};
+    }
+}
+
 HRESULT ReportCaught() noexcept {
     Ptr<IErrorInfo> info;
     try {

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 
 namespace com {
@@ -55,18 +56,26 @@ HRESULT CaughtResult() noexcept;
 // As CaughtResult, and leaves the error's description with the thread for the caller to fetch.
 HRESULT ReportCaught() noexcept;
 
+// The description that the exception being handled carries; empty when it has none.
+std::wstring CaughtDescription() noexcept;
+
 namespace detail {
+
+template <class Body>
+HRESULT Invoke(Body& body) {
+    if constexpr (std::is_void_v<decltype(body())>) {
+        body();
+        return S_OK;
+    } else {
+        static_assert(std::is_same_v<decltype(body()), HRESULT>, "the body returns an HRESULT or nothing");
+        return body();
+    }
+}
 
 template <class Body>
 HRESULT Run(Body& body, HRESULT (&on_exception)() noexcept) noexcept {
     try {
-        if constexpr (std::is_void_v<decltype(body())>) {
-            body();
-            return S_OK;
-        } else {
-            static_assert(std::is_same_v<decltype(body()), HRESULT>, "the body returns an HRESULT or nothing");
-            return body();
-        }
+        return Invoke(body);
     } catch (...) {
         return on_exception();
     }
@@ -78,6 +87,17 @@ HRESULT Run(Body& body, HRESULT (&on_exception)() noexcept) noexcept {
 template <class Body>
 HRESULT Attempt(Body&& body) noexcept {
     return detail::Run(body, CaughtResult);
+}
+
+// Attempt that also gives the description of what the body throws, and leaves `description` alone otherwise.
+template <class Body>
+HRESULT Attempt(Body&& body, std::wstring& description) noexcept {
+    try {
+        return detail::Invoke(body);
+    } catch (...) {
+        description = CaughtDescription();
+        return CaughtResult();
+    }
 }
 
 // Attempt for the body of an export or a COM method, which no exception may leave.

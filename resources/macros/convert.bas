@@ -489,13 +489,20 @@ Private Function CardValues(ByVal configuration As String) As Object
     Set CardValues = CreateObject("Scripting.Dictionary")
 End Function
 
-' To Windows such a name is a device, whatever follows a point, and what is saved to it is gone.
+' To Windows such a name is a device, whatever follows a point, and what is saved to it is gone. The add-in refuses
+' an output of the same names. A port's number may be a digit or one of the superscripts 1, 2 and 3.
 Private Function IsDeviceName(ByVal pathStep As String) As Boolean
     Dim stem As String
+    Dim port As Variant
     stem = RTrim$(UCase$(Left$(pathStep, InStr(pathStep & ".", ".") - 1)))
     Select Case stem
-        Case "CON", "PRN", "AUX", "NUL": IsDeviceName = True
-        Case Else: IsDeviceName = (stem Like "COM#" Or stem Like "LPT#")
+        Case "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$": IsDeviceName = True
+        Case Else
+            For Each port In Array("COM", "LPT")
+                If Len(stem) = 4 And Left$(stem, 3) = port Then
+                    IsDeviceName = InStr("0123456789" & ChrW$(185) & ChrW$(178) & ChrW$(179), Right$(stem, 1)) > 0
+                End If
+            Next port
     End Select
 End Function
 

@@ -1,9 +1,11 @@
 #include "sandbox/host/report.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/base/file.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
 
 namespace sandbox {
 namespace {
@@ -102,7 +104,10 @@ json PrintsJson(const Vault& vault, const ApplicationJournal& journal) {
 std::wstring LogText(const Play& play) {
     const std::optional<std::wstring> folder = play.instance.Text(L"ErrorLogPath");
     if (!folder) return {};
-    const std::wstring path = base::JoinPath(base::TrimLeft(*folder, L"\\"), play.instance.id + L".log");
+    // Windows makes each folder without the points and blanks that end its name.
+    std::vector<std::wstring> steps = base::Split(*folder, L"\\/");
+    for (std::wstring& step : steps) step = base::TrimRight(step, L". ");
+    const std::wstring path = base::JoinPath(base::Join(steps, L"\\"), play.instance.id + L".log");
     return base::Widen(base::ReadBytes(play.vault.LocalPath(path)).value_or(""), CP_ACP);
 }
 

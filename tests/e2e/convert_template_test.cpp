@@ -226,6 +226,23 @@ TEST_F(ConvertTemplate, WritesAFileForEachChosenConfigurationAndSheet) {
     }
 }
 
+// Every name that the add-in would refuse as a device is one that the template renames, in any case and with what
+// may follow a point.
+TEST_F(ConvertTemplate, GivesEveryDeviceNameThatTheAddInKnowsAnUnderscore) {
+    json configurations;
+    Texts outputs;
+    for (const std::wstring& device : base::DeviceNames()) {
+        const std::wstring name = configurations.size() % 2 ? base::ToLower(device) + L" .x" : device;
+        configurations.push_back(Utf8(name));
+        outputs.push_back("_" + Utf8(name) + ".pdf");
+    }
+    json variables = Choice(2, 4, "");
+    variables["OutputPath"] = "<Path>\\<Configuration>";
+    Convert(json{{{"path", "P.kvpprt"}, {"configurations", configurations}}}.dump(), variables.dump());
+    ExpectLog({});
+    ExpectOutputs(outputs);
+}
+
 TEST_F(ConvertTemplate, PutsTheChosenOnesIntoOneFile) {
     const struct {
         int which;

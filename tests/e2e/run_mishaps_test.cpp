@@ -1,5 +1,8 @@
 // Runs whose application misbehaves or wears out.
+#include <gmock/gmock.h>
+
 #include "common/error_text.h"
+#include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 
 namespace {
@@ -50,11 +53,64 @@ TEST_F(RunMishaps, AMacroThatKeepsCrashingEndsTheRunAndKeepsWhatWasDone) {
     behaviour.faults = {{L"macro", 2, Crash}, {L"macro", 3, Crash}, {L"macro", 4, Crash}};
     const HRESULT result = Run();
     EXPECT_TRUE(FAILED(result));
-    ExpectFailed(result, L"Failed to run KORVANE macro.");
+    const std::wstring reason = L"Failed to run KORVANE macro. File: '" + Local(L"b.kvpprt") +
+                                L"'. The file after it was not tried: '" + Local(L"c.kvpprt") + L"'.";
+    ExpectFailed(result, reason);
     EXPECT_EQ(journal.macros.size(), 4u);
     EXPECT_EQ(CheckedIn(), (Texts{LogFile(), all_outputs[0]}));
-    EXPECT_TRUE(vault.FileAt(LogFile()).content.starts_with("An error occured: Failed to run KORVANE macro."));
+    EXPECT_TRUE(vault.FileAt(LogFile()).content.starts_with("An error occured: " + base::Narrow(reason, CP_ACP)));
     EXPECT_TRUE(instance.Text(vars::kOutputList));
+}
+
+// The run stops at a file whose macro fails: the status and the log name it, and the files after it up to ten.
+TEST_F(RunMishaps, AFileWhoseMacroFailsIsNamedWithTheFilesNotTried) {
+    UseBuiltDll();
+    for (int i = 0; i < 10; ++i) {
+        const std::wstring path = base::Format(L"m%d.kvpprt", i);
+        vault.Put({.path = path});
+        selection.push_back({path});
+    }
+    const auto quoted = [&](size_t first, size_t end) {
+        std::vector<std::wstring> paths;
+        for (size_t i = first; i < end; ++i) paths.push_back(L'\'' + Local(selection[i].path) + L'\'');
+        return base::Join(paths, L", ");
+    };
+    const struct {
+        size_t failing;  // Of the thirteen files.
+        std::wstring untried;
+    } cases[] = {
+        {0, L" The 12 files after it were not tried, among them the next 10: " + quoted(1, 11) + L"."},
+        {2, L" The 10 files after it were not tried: " + quoted(3, 13) + L"."},
+        {11, L" The file after it was not tried: " + quoted(12, 13) + L"."},
+        {12, L""},
+    };
+    for (const auto& [failing, untried] : cases) {
+        SCOPED_TRACE(failing);
+        behaviour.faults = {{L"macro", static_cast<int>(failing) + 1, Decline, S_OK, 5}};
+        EXPECT_EQ(Run(), E_FAIL);
+        const std::wstring reason = L"Failed to run KORVANE macro. Reason: Out of memory. File: '" +
+                                    Local(selection[failing].path) + L"'." + untried;
+        ExpectFailed(E_FAIL, reason);
+        EXPECT_EQ(journal.macros.size(), failing + 1);
+        EXPECT_THAT(vault.FileAt(LogFile()).content,
+                    testing::EndsWith("An error occured: " + base::Narrow(reason, CP_ACP) +
+                                      "\r\n\tE_FAIL\r\n\tAn unspecified error occurred.\r\n"));
+    }
+}
+
+// A setting that the vault fails to give is named, wherever the run reads it.
+TEST_F(RunMishaps, ASettingThatCannotBeReadIsNamed) {
+    UseBuiltDll();
+    SetMacro(L"' [Extra]\n" + std::wstring(kSavePdf));
+    for (const wchar_t* setting : {vars::kReplaceOutput, vars::kScript, vars::kKorvaneVersion, vars::kErrorLogPath,
+                                   vars::kSourceRefs, vars::kOutputPath, vars::kSheetMetalExportAs, L"Extra"}) {
+        SCOPED_TRACE(testing::Message() << setting);
+        vault.calls.Fail({.at = "IArxTaskInstance::ReadValue", .result = E_ABORT, .subject = setting});
+        EXPECT_EQ(Run(), E_ABORT);
+        ExpectFailed(E_ABORT, base::Format(L"The task setting '%s' could not be read: %s", std::wstring(setting),
+                                           ErrorText(E_ABORT)));
+        vault.calls.ClearFaults();
+    }
 }
 
 TEST_F(RunMishaps, AnApplicationThatNeverStartsWellIsEndedAndTheLogCheckedIn) {
@@ -69,7 +125,8 @@ TEST_F(RunMishaps, AnApplicationThatNeverStartsWellIsEndedAndTheLogCheckedIn) {
 TEST_F(RunMishaps, NothingOfAFailedRunShowsInTheNext) {
     behaviour.faults = {{L"macro", 2, Decline, S_OK, 5}};
     EXPECT_EQ(Run(), E_FAIL);
-    ExpectFailed(E_FAIL, L"Failed to run KORVANE macro. Reason: Out of memory.");
+    ExpectFailed(E_FAIL, L"Failed to run KORVANE macro. Reason: Out of memory. File: '" + Local(L"b.kvpprt") +
+                             L"'. The file after it was not tried: '" + Local(L"c.kvpprt") + L"'.");
 
     vault.calls.Fail({.at = "IArxReferenceListing::Run", .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);

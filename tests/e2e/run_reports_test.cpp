@@ -1,4 +1,6 @@
 // What a run tells of itself at its end: a final status whatever failed, the reason of a failure, and the log.
+#include <gmock/gmock.h>
+
 #include "common/error_text.h"
 #include "platform/base/file.h"
 #include "platform/base/text.h"
@@ -117,9 +119,12 @@ TEST_F(RunReports, ALogThatCannotBeCheckedInIsNamed) {
 using TaskNamedLog = ScenarioTest;
 using nlohmann::json;
 
-TEST_F(TaskNamedLog, StaysUnderTheVaultRoot) {
-    const std::pair<std::string, std::string> cases[] = {{R"(..\..\To: PDF?)", R"(Logs\To PDF)"},
-                                                         {"PRN", R"(Logs\_PRN)"}};
+// The macros and the add-in write to one log, in a folder that Windows makes by the name that the log's path gives.
+TEST_F(TaskNamedLog, StaysUnderTheVaultRootInAFolderOfItsName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(..\..\To: PDF?)", R"(Logs\To PDF)"}, {"PRN", R"(Logs\_PRN)"},       {"To PDF ", R"(Logs\To PDF)"},
+        {"To PDF. .", R"(Logs\To PDF)"},         {"conin$", R"(Logs\_conin$)"}, {"Com\u00B9.", "Logs\\_Com\u00B9"},
+    };
     for (const auto& [name, folder] : cases) {
         SCOPED_TRACE(name);
         json changes;
@@ -135,6 +140,30 @@ TEST_F(TaskNamedLog, StaysUnderTheVaultRoot) {
         EXPECT_EQ(NewFiles(), (std::vector<std::string>{log, "P_kvpprt_Default.pdf"}));
         EXPECT_EQ(FileEntry(log)["checkedOut"], false);
         EXPECT_NE(report["log"], "");
+    }
+}
+
+// A folder stored as the administrator wrote it is one folder of the vault, however its steps end.
+TEST_F(TaskNamedLog, FolderOfAnySpellingIsTheOneThatWindowsMakes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Logs.", "Logs"},
+        {"\\Logs\\To PDF \\", R"(Logs\To PDF)"},
+        {"Logs./Convert. . ", R"(Logs\Convert)"},
+    };
+    for (const auto& [setting, folder] : cases) {
+        SCOPED_TRACE(setting);
+        json changes;
+        changes["task"]["variables"]["ErrorLogPath"] = setting;
+        Play(R"text({"vault": {"files": [{"path": "P.kvpprt"}, {"path": "Notes.txt"}]},
+                     "task": {"type": "convert", "variables": {"FileFormat": "Adobe PDF (*.pdf)"}},
+                     "selection": ["P.kvpprt", "Notes.txt"]})text",
+             changes.dump());
+        EXPECT_EQ(report["status"], 9);
+        EXPECT_EQ(report["text"], "Task finished with errors. Please see the log-file for more details.");
+        const std::string log = folder + '\\' + base::Narrow(play->instance.id, CP_UTF8) + ".log";
+        EXPECT_EQ(NewFiles(), (std::vector<std::string>{log, "P_kvpprt_Default.pdf"}));
+        EXPECT_EQ(FileEntry(log)["checkedOut"], false);
+        EXPECT_THAT(report["log"].get<std::string>(), testing::HasSubstr("The file extension 'txt' is not supported."));
     }
 }
 

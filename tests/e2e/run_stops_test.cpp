@@ -94,7 +94,7 @@ protected:
         ExpectStoppedAtThePart(kArxNoPermission, text);
         const sandbox::File& log = vault.FileAt(LogFile());
         EXPECT_FALSE(log.checked_out);
-        EXPECT_TRUE(base::Widen(log.content, CP_ACP).ends_with(text + L" '" + path + L"' ")) << log.content;
+        EXPECT_TRUE(base::Widen(log.content, CP_ACP).ends_with(text + L" '" + path + L"' \r\n")) << log.content;
     }
 };
 
@@ -120,6 +120,12 @@ TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
 
     // The log of the failed runs would fail this one.
     instance.id = L"{5A17D0B0-0000-4000-8000-000000000002}";
+    ExpectDone();
+    EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
+
+    // However the path is spelt, the vault's file is the one that is fetched.
+    instance.variables[vars::kMapFilePath] = L"\\\\.\\<VaultPath>/maps.\\LAYERS.map";
+    base::RemoveFile(Local(kMap));
     ExpectDone();
     EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
 }

@@ -35,16 +35,9 @@ void TemplateTest::ExpectLog(const Texts& lines) const {
 }
 
 Texts WithNotSaved(Texts lines, const Texts& paths) {
-    bool continues = false;
     for (const std::string& path : paths) {
-        const std::string entry = "An error occured: The output file '" + path + "' was not saved.";
-        if (continues) {
-            lines.back() += entry;
-        } else {
-            lines.push_back(entry);
-        }
-        lines.insert(lines.end(), {"\t0x80070002", "\tAn unknown error occurred."});
-        continues = true;
+        lines.insert(lines.end(), {"An error occured: The output file '" + path + "' was not saved.", "\t0x80070002",
+                                   "\tAn unknown error occurred."});
     }
     return lines;
 }

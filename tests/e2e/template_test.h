@@ -26,7 +26,7 @@ private:
 };
 
 // The lines with the add-in's entries for outputs that were asked for and not written, in the order of their paths,
-// added to those of the macro. An entry has no line end of its own, so the next one continues its last line.
+// added to those of the macro.
 Texts WithNotSaved(Texts lines, const Texts& paths);
 
 inline std::string Utf8(const std::wstring& text) {

@@ -139,6 +139,8 @@ TEST_F(ErrorLog, LiesUnderTheRootUnlessItsFolderIsAbsolute) {
         {L"D:\\Logs", L"D:\\Logs"},
         {L"\\D:\\Logs\\..\\Other", L"D:\\Other"},
         {L"\\\\server\\logs", L"\\\\server\\logs"},
+        {L"Logs.\\To PDF \\CONIN$", Local(L"Logs\\To PDF\\_CONIN$")},
+        {L"D:\\Logs. \\Convert.", L"D:\\Logs\\Convert"},
         {std::wstring(300, L'a'), Local(std::wstring(300, L'a'))},
     };
     for (const auto& [setting, folder] : cases) {
@@ -153,8 +155,8 @@ TEST_F(ErrorLog, EntriesFollowEachOtherWholeWithOrWithoutTheVaultsTexts) {
     vault.calls.Fail({.at = "IArxVault::GetErrorTexts"});
     EXPECT_TRUE(builder.LogError(E_ABORT, L"d"));
     EXPECT_EQ(base::ReadBytes(path),
-              "An error occured: a?b\r\nc\r\r\n\tE_FAIL\r\r\n\tAn unspecified error occurred."
-              "An error occured: d\r\r\n\t0x80004004\r\r\n\t");
+              "An error occured: a?b\r\nc\r\n\tE_FAIL\r\n\tAn unspecified error occurred.\r\n"
+              "An error occured: d\r\n\t0x80004004\r\n\t\r\n");
 }
 
 TEST_F(ErrorLog, TellsWhenNothingWasWritten) {

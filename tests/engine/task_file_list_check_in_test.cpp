@@ -100,7 +100,7 @@ TEST_F(CheckIn, ARefusedFileDoesNotHoldUpTheOthers) {
     EXPECT_TRUE(Arrived(L"Taken.pdf"));
     EXPECT_EQ(CardText(L"Taken.pdf", L"Project"), L"P-17");
     EXPECT_THAT(Log(), HasSubstr("Refused.pdf' from path."));
-    EXPECT_THAT(Log(), HasSubstr("Error adding a file to the vault.\r\r\n\tE_ARX_NO_PERMISSION"));
+    EXPECT_THAT(Log(), HasSubstr("Error adding a file to the vault.\r\n\tE_ARX_NO_PERMISSION"));
 }
 
 TEST_F(CheckIn, CardValuesComeFromTheVersionThatWasConverted) {
@@ -180,7 +180,7 @@ TEST_F(CheckIn, TheLogIsAddedOnceAndThenGetsNewVersions) {
         EXPECT_TRUE(builder.AppendLog(L"x"));
         EXPECT_EQ(list.AddAndCheckInFile(path), S_OK);
         EXPECT_TRUE(list.LogFileExists());
-        EXPECT_EQ(vault.FileAt(path).content, std::string(version, 'x'));
+        EXPECT_EQ(vault.FileAt(path).content, version == 1 ? "x\r\n" : "x\r\nx\r\n");
         EXPECT_FALSE(vault.FileAt(path).checked_out);
 
         std::vector<TaskResultRecord> results;

@@ -14,11 +14,68 @@ TEST(Path, CanonicalFormNeverClimbsAboveItsRoot) {
         {L"D:\\a\\..\\..\\b", L"D:\\b"},
         {L"D:\\a\\..", L"D:\\"},
         {L"\\\\server\\share\\..\\a", L"\\\\server\\share\\a"},
-        {L"\\a\\..b\\c..", L"\\a\\..b\\c.."},
+        {L"\\a\\..b\\c..", L"\\a\\..b\\c"},
         {L"D:\\" + long_name + L"\\.\\a", L"D:\\" + long_name + L"\\a"},
         {L"", L""},
     };
     for (const auto& [path, canonical] : cases) EXPECT_EQ(base::CanonicalPath(path), canonical);
+}
+
+// Each spelling of D:\Vault\Out\a.pdf, and those that lead elsewhere, as Windows resolves them.
+TEST(Path, CanonicalFormIsWhereWindowsOpensThePath) {
+    const std::wstring_view kOutput = L"D:\\Vault\\Out\\a.pdf";
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"D:/Vault/Out/a.pdf", kOutput},
+        {L"D:\\Vault\\Out.\\a.pdf", kOutput},
+        {L"D:\\Vault\\Out\\a.pdf. . ", kOutput},
+        {L"D:\\Vault\\Out\\.\\a.pdf", kOutput},
+        {L"\\\\?\\D:\\Vault\\Out\\a.pdf", kOutput},
+        {L"\\??\\D:\\Vault\\Out\\a.pdf", kOutput},
+        {L"\\\\.\\D:\\Vault\\Out.\\a.pdf", kOutput},
+        {L"//?/D:/Vault/Out/a.pdf", kOutput},
+        {L"\\\\?\\UNC\\server\\share\\a.pdf", L"\\\\server\\share\\a.pdf"},
+        {L"\\\\.\\UNC\\server\\share\\Out.\\a.pdf", L"\\\\server\\share\\Out\\a.pdf"},
+        // Only a step at the end loses its blanks, and a step before a separator one point.
+        {L"D:\\Vault\\Out \\a.pdf", L"D:\\Vault\\Out \\a.pdf"},
+        {L"D:\\Vault\\Out..\\a.pdf", L"\\\\?\\D:\\Vault\\Out.\\a.pdf"},
+        {L"D:\\Vault\\Logs \\", L"D:\\Vault\\Logs \\"},
+        // Taken as they stand, these reach files that no other spelling does.
+        {L"\\\\?\\D:\\Vault\\Out.\\a.pdf", L"\\\\?\\D:\\Vault\\Out.\\a.pdf"},
+        {L"\\\\?\\D:\\Vault\\Out\\a.pdf.", L"\\\\?\\D:\\Vault\\Out\\a.pdf."},
+        {L"\\\\?\\D:\\Vault/Out\\a.pdf", L"\\\\?\\D:\\Vault/Out\\a.pdf"},
+        {L"\\\\?\\UNC\\server\\share\\NUL", L"\\\\?\\UNC\\server\\share\\NUL"},
+        {L"\\\\.\\D:\\Vault\\con", L"\\\\?\\D:\\Vault\\con"},
+        // Devices, in the last step only.
+        {L"D:\\Vault\\Out\\nul .pdf", L"\\\\.\\NUL"},
+        {L"D:\\Vault\\Out\\Com\u00B9.pdf", L"\\\\.\\COM\u00B9"},
+        {L"D:\\Vault\\Out\\CONOUT$.x", L"\\\\.\\CONOUT$"},
+        {L"aux", L"\\\\.\\AUX"},
+        {L"\\\\.\\pipe\\x", L"\\\\.\\PIPE\\X"},
+        {L"\\\\.\\D:\\..\\x", L"\\\\.\\X"},
+        {L"D:\\Vault\\AUX\\a.pdf", L"D:\\Vault\\AUX\\a.pdf"},
+        {L"D:\\Vault\\CON\\", L"D:\\Vault\\CON\\"},
+        {L"D:\\Vault\\COM10.pdf", L"D:\\Vault\\COM10.pdf"},
+    };
+    for (const auto& [path, canonical] : cases) {
+        SCOPED_TRACE(std::wstring(path));
+        EXPECT_EQ(base::CanonicalPath(path), canonical);
+        EXPECT_EQ(base::CanonicalPath(canonical), canonical);
+        EXPECT_EQ(base::IsPlainPath(canonical),
+                  canonical == kOutput || canonical.starts_with(L"\\\\server") || canonical.ends_with(L"COM10.pdf"));
+    }
+    EXPECT_TRUE(base::IsSamePath(L"d:\\VAULT\\out.\\A.PDF", L"\\\\?\\D:\\Vault\\Out\\a.pdf"));
+    EXPECT_TRUE(base::IsInFolder(L"\\\\?\\D:\\Vault\\Out\\a.pdf", L"D:\\Vault\\"));
+    EXPECT_FALSE(base::IsInFolder(L"D:\\Vault\\Out\\nul.pdf", L"D:\\Vault"));
+}
+
+TEST(Path, DevicesAreKnownByTheirStems) {
+    EXPECT_EQ(base::DeviceNames().size(), 32u);
+    for (const std::wstring& device : base::DeviceNames()) {
+        EXPECT_EQ(base::DeviceOf(base::ToLower(device) + L" .tar.gz. "), device);
+        EXPECT_EQ(base::DeviceOf(device + L"x"), L"");
+        EXPECT_EQ(base::DeviceOf(L"x" + device), L"");
+    }
+    EXPECT_EQ(base::DeviceOf(L"LPT\u2074"), L"");
 }
 
 TEST(Path, AFolderEndsAtASeparator) {

@@ -22,7 +22,9 @@ bool Document::Write(SaveEntry entry) {
     entry.preferences = session_.settings.ExportPreferences();
     const DWORD attributes = GetFileAttributesW(entry.path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    if (!base::WriteBytes(entry.path, PlaceholderBytes(entry))) return false;
+    // As on Windows, whose devices Wine does not all know: what goes to a device never reaches a file.
+    const bool is_device = base::IsDevicePath(base::CanonicalPath(entry.path));
+    if (!is_device && !base::WriteBytes(entry.path, PlaceholderBytes(entry))) return false;
     session_.director.Record(entry);
     return true;
 }

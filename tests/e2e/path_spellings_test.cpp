@@ -1,0 +1,107 @@
+// A script may name a file of the vault in any spelling that Windows opens: each leads to the file that lies there.
+#include <gmock/gmock.h>
+
+#include "common/task_vars.h"
+#include "platform/base/file.h"
+#include "platform/base/text.h"
+#include "tests/e2e/run_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class PathSpellings : public RunFixture {
+protected:
+    PathSpellings() {
+        UseBuiltDll();
+        instance.variables[vars::kType] = static_cast<long>(TaskType::ExecuteScript);
+        selection.resize(1);
+    }
+
+    // Saves the part to the path; `path` is a literal's contents, in which " & " may join expressions.
+    void SaveTo(const std::wstring& path) { SetMacro(L"Save \"" + path + L'"'); }
+
+    // In the system's code page.
+    std::string LogText() const {
+        const sandbox::File* const log = vault.FindFile(LogFile());
+        return log ? log->content : "";
+    }
+
+    // The output's folder holds a checked-in file with content of its own.
+    const sandbox::File& PutOldOutput() { return vault.Put({.path = L"Out\\a.pdf", .content = "old"}); }
+};
+
+// Where the script saves over a checked-in file, that file gets a new version or, replacing, a successor in its
+// place; a new file is added. Either way the vault has one file for each that the application wrote.
+TEST_F(PathSpellings, OfAVaultFileLeadToIt) {
+    const wchar_t* const folders[] = {
+        L"<VaultPath>\\Out\\",        L"<VaultPath>\\OUT\\",           L"<VaultPath>\\Out.\\",
+        L"<VaultPath>/Out//",         L"<VaultPath>\\x\\..\\Out\\.\\", L"\\\\?\\<VaultPath>\\Out\\",
+        L"\\\\.\\<VaultPath>\\Out\\", L"\\\\.\\<VaultPath>\\Out.\\",   L"//?/<VaultPath>/Out./",
+    };
+    for (const bool replaces : {false, true}) {
+        instance.variables[vars::kReplaceOutput] = replaces;
+        for (const wchar_t* const folder : folders) {
+            for (const wchar_t* const name : {L"a.pdf", L"A.PDF", L"new.pdf", L"NEW.pdf"}) {
+                const std::wstring path = folder + std::wstring(name);
+                SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (replaces ? " replacing" : ""));
+                const sandbox::File old = PutOldOutput();
+                const size_t files_before = vault.Files().size();
+                SaveTo(path);
+
+                ExpectDone();
+                const bool is_new = base::StartsWithNoCase(name, L"new");
+                const sandbox::File& output = vault.FileAt(is_new ? L"Out\\new.pdf" : L"Out\\a.pdf");
+                EXPECT_FALSE(output.checked_out);
+                EXPECT_EQ(base::ReadBytes(vault.LocalPath(output.path)), output.content);
+                EXPECT_THAT(output.content, HasSubstr("a.kvpprt"));
+                EXPECT_EQ(vault.Files().size(), files_before + (is_new ? 1 : 0));
+                if (is_new) {
+                    EXPECT_EQ(output.version, 1);
+                    EXPECT_EQ(vault.FileAt(L"Out\\a.pdf").version, old.version);
+                    vault.Remove(output.id, true);
+                } else {
+                    EXPECT_EQ(output.id == old.id, !replaces);
+                    EXPECT_EQ(output.version, replaces ? 1 : old.version + 1);
+                }
+            }
+        }
+    }
+}
+
+// Windows sends what is saved to a device name nowhere, and some names it makes only through its verbatim prefix,
+// where no other spelling reaches them. The run says so, and the vault's file is left as it was.
+TEST_F(PathSpellings, ThatWindowsTakesForADeviceOrMakesNoNameOfAreRefused) {
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"<VaultPath>\\Out\\nul.pdf", "Windows takes its name for the device 'NUL'."},
+        {L"<VaultPath>\\Out\\a.pdf\\..\\Com\" & ChrW(185) & \".pdf",
+         "Windows takes its name for the device 'COM\xB9'."},
+        {L"<VaultPath>/Out/lpt\" & ChrW(179) & \" .x.pdf", "Windows takes its name for the device 'LPT\xB3'."},
+        {L"<VaultPath>\\Out\\conin$.pdf", "Windows takes its name for the device 'CONIN$'."},
+        {L"<VaultPath>\\Out\\CONOUT$ .pdf", "Windows takes its name for the device 'CONOUT$'."},
+        {L"\\\\?\\<VaultPath>\\Out.\\a.pdf", "Windows makes no file or folder by a name of its path"},
+        {L"\\\\?\\<VaultPath>\\Out\\CON\\a.pdf", "Windows makes no file or folder by a name of its path"},
+        {L"<VaultPath>\\Out \\a.pdf", "Windows makes no file or folder by a name of its path"},
+    };
+    for (const bool replaces : {false, true}) {
+        instance.variables[vars::kReplaceOutput] = replaces;
+        for (const auto& [path, reason] : cases) {
+            SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (replaces ? " replacing" : ""));
+            const sandbox::File old = PutOldOutput();
+            SaveTo(path);
+
+            EXPECT_EQ(Run(), S_OK);
+            EXPECT_EQ(LastStatus().state, TaskFailed);
+            EXPECT_THAT(LogText(), HasSubstr(reason));
+            EXPECT_THAT(LogText(), testing::Not(HasSubstr("leads out of the folder")));
+            const sandbox::File& output = vault.FileAt(L"Out\\a.pdf");
+            EXPECT_EQ(output.id, old.id);
+            EXPECT_EQ(output.version, old.version);
+            EXPECT_FALSE(output.checked_out);
+            EXPECT_EQ(base::ReadBytes(vault.LocalPath(output.path)), "old");
+            if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+        }
+    }
+}
+
+}  // namespace

@@ -197,6 +197,16 @@ TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithItsOwnCardAndReference) {
     }
 }
 
+// A folder and a file in it, or one file twice: the file is converted once.
+TEST_F(OutputPath, OfAFileChosenTwiceIsItsOnly) {
+    options.create_add_in = sandbox::CreateAddIn;
+    RunTask("convert", R"([{"path": "Parts\\P.kvpprt"}])", {{"FileFormat", "Adobe PDF (*.pdf)"}},
+            R"({"selection": ["Parts", "Parts\\P.kvpprt", "Parts\\P.kvpprt"]})");
+    EXPECT_EQ(report.at("status"), 7) << report.at("log");
+    EXPECT_EQ(Journal().macros.size(), 1u);
+    EXPECT_EQ(NewFiles().size(), 1u);
+}
+
 // The file's own name holds a marker, which stays; the variable that the task does not list is never filled in.
 TEST_F(OutputPath, WithAVariableLeftUnfilledIsNotCheckedIn) {
     RunTask("convert", R"([{"path": "%Project%.kvpprt", "card": {"Default": {"Project": "P-17"}}}])",

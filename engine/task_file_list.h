@@ -79,16 +79,18 @@ public:
     bool CheckVaultPath(std::wstring& path) const;
 
 private:
-    // What the application said it would save: a retry says it again, another output of the same source does not.
+    // What the application said it would save: a retry says it again, another output of the same source does not. A
+    // file that the macro saves is one however its path is spelt; one that the application names after a feature of its
+    // own, such as a flat pattern, is that feature's.
     struct Announcement {
         std::weak_ptr<TaskFileRecord> source;
-        std::wstring path;
-        std::wstring beside;  // Of a predicted output, the file that the application named.
+        std::wstring beside;  // Of a predicted output, the file that the application named, canonical.
+        std::wstring name;    // Of a predicted output, as the application spells it.
         std::wstring label;
 
         bool operator==(const Announcement& other) const {
-            return source.lock() == other.source.lock() && path == other.path && beside == other.beside &&
-                   label == other.label;
+            return source.lock() == other.source.lock() && base::EqualsNoCase(beside, other.beside) &&
+                   name == other.name && label == other.label;
         }
     };
 

@@ -95,7 +95,10 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& f
         refusals_.push_back({kRefusedName, base::Format(kUnfilledText, path, *marker)});
         return;
     }
-    Announcement announced{.source = current_source_, .path = path, .beside = beside, .label = label};
+    Announcement announced{.source = current_source_,
+                           .beside = beside.empty() ? L"" : base::CanonicalPath(beside),
+                           .name = beside.empty() ? L"" : base::FileName(path),
+                           .label = label};
     if (const auto known = outputs_.find(canonical_path); known != outputs_.end()) {
         ClaimOutput(canonical_path, known->second, std::move(announced), predicted);
         return;

@@ -147,6 +147,7 @@ TEST_F(Outputs, APathIsOneOutputHoweverItIsSpelt) {
     EXPECT_EQ(list.Records().size(), 2u);
     EXPECT_EQ(Finish(), S_OK);
     EXPECT_TRUE(Arrived(L"New.pdf"));
+    EXPECT_EQ(Log(), "") << "one output, saved twice";
 }
 
 TEST_F(Outputs, OnlyWhatLiesUnderTheRootIsAddedAndReported) {

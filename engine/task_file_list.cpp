@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "common/api/record_array.h"
 #include "engine/output_choices.h"
@@ -31,6 +32,16 @@ void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRe
     }
     com::Check(listing->Prepare(kArxNoWindow, WantsReferencesAsBuilt(instance)));
     com::Check(listing->Run(kArxNoWindow, 0));
+}
+
+// A file that the selection names twice, or also through its folder, is one source. One that it names with two
+// configurations is two.
+void DropRepeatedSources(SourceRecords& sources) {
+    std::set<std::pair<std::wstring, std::wstring>> seen;
+    std::erase_if(sources, [&](const std::shared_ptr<TaskFileRecord>& source) {
+        return !seen.emplace(base::ToUpper(base::CanonicalPath(source->path)), base::ToUpper(source->configuration))
+                    .second;
+    });
 }
 
 }  // namespace
@@ -69,6 +80,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
             if (found == S_OK) AddFolderFiles(*folder, task_type, sources);
         }
     }
+    DropRepeatedSources(sources);
     if (!get_files) return;
 
     for (const auto& source : sources) source_paths_.insert(base::CanonicalPath(source->path));

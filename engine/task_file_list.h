@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/file_types.h"
 #include "engine/output_pattern.h"
 #include "engine/task_file_record.h"
+#include "engine/vault_access.h"
 #include "platform/base/file.h"
 #include "platform/base/text.h"
 #include "platform/com/ptr.h"
@@ -79,21 +81,55 @@ public:
     bool CheckVaultPath(std::wstring& path) const;
 
 private:
-    // Another source's output, announced at a path that the record's source has taken already.
-    struct Claim {
+    // What the application said it would save: a retry says it again, another output of the same source does not. A
+    // file that the macro saves is one however its path is spelt; one that the application names after a feature of its
+    // own, such as a flat pattern, is that feature's.
+    struct Announcement {
         std::weak_ptr<TaskFileRecord> source;
+        std::wstring beside;  // Of a predicted output, the file that the application named, canonical.
+        std::wstring name;    // Of a predicted output, as the application spells it.
         std::wstring label;
+
+        bool operator==(const Announcement& other) const {
+            return source.lock() == other.source.lock() && base::EqualsNoCase(beside, other.beside) &&
+                   name == other.name && label == other.label;
+        }
+    };
+
+    // Another output, announced at a path that an output has taken already.
+    struct Claim {
+        Announcement announced;
         bool predicted = false;
         std::optional<base::FileTime> write_before;  // Of what lay at the path when the claim was made.
+    };
+
+    // A vault file at an output's path, and what becomes of it when the output is in.
+    enum class Predecessor {
+        kNone,
+        kInPlace,     // A source's own file, checked out and written over.
+        kNewVersion,  // Its local copy waits aside; the output becomes its next version.
+        kReplaced,    // Its local copy waits aside; it is removed once the vault can take the output.
     };
 
     // What the list knows of an output beyond its record.
     struct Output {
         size_t record = 0;
-        bool has_predecessor = false;             // The vault held a file at the path.
+        Predecessor predecessor = Predecessor::kNone;
+        FileLookup vault_file;  // The predecessor.
+        long predecessor_id = 0;
+        bool was_checked_out = false;             // The predecessor was someone's work before the run.
+        bool may_replace = false;                 // The vault answered that only the predecessor's name is in the way.
+        bool taken_over = false;                  // The output has taken the predecessor's place.
+        std::wstring aside;                       // Where what lay at the path waits. Empty for nothing.
         std::optional<base::FileTime> old_write;  // Of the predecessor's local copy, if that stayed in place.
         bool predicted = false;                   // It may stay unwritten.
+        bool dropped = false;                     // Nothing of the run's is at the path: what lay there is back.
+        Announcement announced;
         std::optional<Claim> claim;
+
+        bool IsAwaitingItsPlace() const {
+            return predecessor == Predecessor::kNewVersion || predecessor == Predecessor::kReplaced;
+        }
     };
 
     struct Refusal {
@@ -116,18 +152,30 @@ private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    void PrepareOutput(const std::wstring& path, const std::wstring& announced, const std::wstring& folder,
+    void PrepareOutput(const std::wstring& path, const std::wstring& asked_for, const std::wstring& folder,
                        const std::wstring& label, bool predicted);
-    void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted);
-    void ClaimOutput(const std::wstring& canonical_path, Output& output, const std::wstring& label, bool predicted);
+    void RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, Announcement announced,
+                      bool predicted);
+    void ClaimOutput(const std::wstring& canonical_path, Output& output, Announcement announced, bool predicted);
     void SettleClaim(const std::wstring& canonical_path, Output& output);
     void SettleClaims();
     std::optional<std::wstring> UnfilledMarker(const std::wstring& announced) const;
     void ReportLostOutputs(FailureLog& log) const;
     bool WasWritten(const Output& output) const;
+    bool IsExistingOutput(const TaskFileRecord& record, bool include_log, bool include_outside_root) const;
+    void SettleUnwrittenOutputs(FailureLog& log);
+    void KeepPredecessor(const std::wstring& canonical_path, Output& output, HRESULT reason, const wchar_t* text,
+                         FailureLog& log);
+    void RestoreSetAside(FailureLog& log);
 
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
     bool CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, base::LessNoCase> paths, FailureLog& log);
+    void TakeOverPredecessors(IArxVault& vault, FailureLog& log);
+    HRESULT WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
+                                   const std::function<void()>& step, const wchar_t* failure_text, FailureLog& log);
+    bool PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written, FailureLog& log);
+    void AddNewVersion(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    bool RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log);
     void CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
 
     std::vector<ConvertedFile> ConvertedFiles() const;

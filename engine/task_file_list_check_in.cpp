@@ -5,6 +5,8 @@
 #include "common/placeholders.h"
 #include "engine/check_in_callback.h"
 #include "engine/failure_log.h"
+#include "engine/output_path_notice.h"
+#include "engine/set_aside.h"
 #include "engine/task_file_list.h"
 #include "engine/vault_access.h"
 #include "platform/base/path.h"
@@ -24,6 +26,18 @@ constexpr wchar_t kFileNotAdded[] = L"Error adding a file to the vault.";
 constexpr wchar_t kCardsOrReferencesFailed[] = L"Error creating references from source to destination file.";
 constexpr wchar_t kOpenCheckInFailed[] = L"Checking in all checked out docs.";
 constexpr wchar_t kCheckInFailed[] = L"Unlocking files.";
+constexpr wchar_t kNotTakenText[] = L"The vault did not take the output file '%s'.";
+constexpr wchar_t kNoNewVersionText[] = L"The output file '%s' could not become the next version of the vault's file.";
+constexpr wchar_t kNotReplacedText[] = L"The output file '%s' could not replace the vault's file.";
+constexpr wchar_t kReplacedNotAddedText[] =
+    L"The vault's file at '%s' was removed to make way for the output, which could then not be added. The output "
+    L"is there, outside the vault.";
+constexpr wchar_t kNotInPlaceText[] = L"The output file '%s' could not be put in its place. It is at '%s'.";
+constexpr int kNoticesAfterRemoval = 3;
+
+HRESULT LastError() {
+    return HRESULT_FROM_WIN32(GetLastError());
+}
 
 HRESULT AddToBatch(IArxBatchAdd& batch, const std::wstring& path, long flags) {
     return batch.AddFile(com::Bstr(path), com::Bstr(base::ParentFolder(path)), 0, 0, flags);
@@ -83,8 +97,13 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
     log.Try(kFileNotAdded, [&] {
         SettleClaims();
         ReportLostOutputs(log);
-        if (!records_.empty() && AddNewOutputs(vault, log)) CheckInOutputs(vault, instance, log);
+        SettleUnwrittenOutputs(log);
+        if (!records_.empty() && AddNewOutputs(vault, log)) {
+            TakeOverPredecessors(vault, log);
+            CheckInOutputs(vault, instance, log);
+        }
     });
+    RestoreSetAside(log);
     return log.Unlogged();
 }
 
@@ -100,6 +119,9 @@ bool TaskFileList::AddNewOutputs(IArxVault& vault, FailureLog& log) {
         if (record.checked_out || record.log_file || !record.under_vault_root || !base::PathExists(record.path))
             continue;
         const std::wstring path = base::CanonicalPath(record.path);
+        // A new version is checked out once the new files are in.
+        const Output& output = outputs_.at(path);
+        if (output.dropped || output.predecessor == Predecessor::kNewVersion) continue;
         if (const HRESULT result = AddToBatch(*batch, path, kAddOutputFlags); FAILED(result)) {
             log.Report(result, base::Format(kAddFileFailed, record.path));
             any_refused = true;
@@ -118,8 +140,19 @@ bool TaskFileList::CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, 
     for (const BatchAddResult& result : results) {
         const std::wstring path = base::CanonicalPath(com::View(result.path));
         const bool is_output = paths.erase(path) > 0;
-        if (!CountsAsAdded(result)) {
-            log.Report(result.result, kFileNotAdded);
+        Output* const output = is_output ? &outputs_.at(path) : nullptr;
+        // The first answer for an output that replaces a vault file can only be that the name is taken. Any other
+        // failure would follow the removal.
+        const bool is_trial = output && output->predecessor == Predecessor::kReplaced && !output->taken_over;
+        if (is_trial) {
+            if (CountsAsAdded(result)) {
+                output->may_replace = true;
+            } else {
+                KeepPredecessor(path, *output, result.result, kNotTakenText, log);
+            }
+        } else if (!CountsAsAdded(result)) {
+            log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, path)
+                                                                   : std::wstring(kFileNotAdded));
         } else if (is_output) {
             const ArxItemRef item = AddedItem(*vault_, result, path);
             TaskFileRecord& record = records_[outputs_.at(path).record];
@@ -130,6 +163,86 @@ bool TaskFileList::CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, 
     }
     for (const std::wstring& unanswered : paths) log.Report(E_UNEXPECTED, base::Format(kAddFileFailed, unanswered));
     return true;
+}
+
+// Once the new files are in, the vault files that outputs replace or follow make way.
+void TaskFileList::TakeOverPredecessors(IArxVault& vault, FailureLog& log) {
+    std::set<std::wstring, base::LessNoCase> replacing;
+    for (auto& [path, output] : outputs_) {
+        if (output.dropped || output.taken_over) continue;
+        if (output.predecessor == Predecessor::kNewVersion) {
+            AddNewVersion(path, output, log);
+        } else if (output.predecessor == Predecessor::kReplaced && output.may_replace &&
+                   RemovePredecessor(path, output, log)) {
+            replacing.insert(path);
+        }
+    }
+    if (replacing.empty()) return;
+
+    com::Ptr<IArxBatchAdd> batch;
+    if (!log.Try(kOpenBatchAddFailed, [&] { batch = OpenUtility<IArxBatchAdd>(vault, ArxUtil_BatchAdd); })) return;
+    std::set<std::wstring, base::LessNoCase> accepted;
+    for (const std::wstring& path : replacing) {
+        if (const HRESULT result = AddToBatch(*batch, path, kAddOutputFlags); FAILED(result)) {
+            log.Report(result, base::Format(kReplacedNotAddedText, path));
+        } else {
+            accepted.insert(path);
+        }
+    }
+    if (!accepted.empty()) CommitNewOutputs(*batch, std::move(accepted), log);
+}
+
+// The vault sees the local copy that it gave while it takes the step; the output waits aside meanwhile. When the step
+// fails, the output is gone and the predecessor stays.
+HRESULT TaskFileList::WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
+                                             const std::function<void()>& step, const wchar_t* failure_text,
+                                             FailureLog& log) {
+    const HRESULT result = com::Attempt([&] {
+        written = SetAside(canonical_path);
+        if (!PutBack(output.aside, canonical_path)) com::Throw(LastError());
+        output.aside.clear();
+        step();
+    });
+    if (FAILED(result)) {
+        base::RemoveFile(std::exchange(written, {}));
+        KeepPredecessor(canonical_path, output, result, failure_text, log);
+    }
+    return result;
+}
+
+// The output takes the place of the predecessor's local copy, once the vault has made way for it.
+bool TaskFileList::PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written,
+                              FailureLog& log) {
+    output.taken_over = true;
+    if (PutBack(written, canonical_path)) return true;
+    log.Report(LastError(), base::Format(kNotInPlaceText, canonical_path, written));
+    return false;
+}
+
+// The vault checks the file out, and the output becomes its next version. Someone's own check-out needs nothing: the
+// output is checked in over that work, as it would have been saved over it.
+void TaskFileList::AddNewVersion(const std::wstring& canonical_path, Output& output, FailureLog& log) {
+    std::wstring written;
+    if (output.was_checked_out) {
+        base::RemoveFile(std::exchange(output.aside, {}));
+    } else if (FAILED(WithPredecessorInPlace(
+                   canonical_path, output, written, [&] { output.vault_file.EnsureCheckedOut(); }, kNoNewVersionText,
+                   log))) {
+        return;
+    }
+    records_[output.record].checked_out = PutInPlace(canonical_path, output, written, log);
+}
+
+// The vault removes the file with its local copy, and the output is then a new file at the path.
+bool TaskFileList::RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log) {
+    std::wstring written;
+    const auto remove = [&] {
+        NotifyOutputPath(kNewOutputNotice, canonical_path);
+        com::Check(output.vault_file.folder->RemoveFile(kArxNoWindow, output.predecessor_id, VARIANT_TRUE));
+    };
+    if (FAILED(WithPredecessorInPlace(canonical_path, output, written, remove, kNotReplacedText, log))) return false;
+    for (int i = 0; i < kNoticesAfterRemoval; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
+    return PutInPlace(canonical_path, output, written, log);
 }
 
 void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log) {

@@ -5,6 +5,7 @@
 #include "engine/macro_builder.h"
 #include "engine/output_path_notice.h"
 #include "engine/output_pattern.h"
+#include "engine/set_aside.h"
 #include "engine/task_file_list.h"
 #include "engine/vault_access.h"
 #include "platform/base/path.h"
@@ -27,6 +28,12 @@ constexpr wchar_t kUnfilledText[] =
     L"The output file '%s' was neither prepared nor checked in, because '%s' in its path was not filled in.";
 constexpr wchar_t kTakenOverText[] =
     L"The outputs of '%s' and '%s' come to one path, '%s'. Only the output of '%s' was kept.";
+constexpr wchar_t kMetItselfText[] =
+    L"Two outputs of '%s' come to one path, '%s'. Only the one that was saved last was kept.";
+constexpr wchar_t kNotSavedText[] = L"The output file '%s' was not saved.";
+constexpr wchar_t kPredecessorKeptText[] = L" The vault's file at that path stays as it was.";
+constexpr wchar_t kNotCheckedInText[] = L"The output file '%s' was not checked in.";
+constexpr wchar_t kNotPutBackText[] = L"What lay at '%s' before the run could not be put back. It is at '%s'.";
 
 bool IsAbsolute(std::wstring_view path) {
     const bool has_drive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
@@ -50,17 +57,6 @@ std::wstring FolderOf(const std::wstring& path) {
 std::wstring SourcePath(const std::weak_ptr<TaskFileRecord>& source) {
     const auto record = source.lock();
     return record ? record->path : std::wstring();
-}
-
-bool IsExistingOutput(const TaskFileRecord& record, bool include_log, bool include_outside_root) {
-    return !record.related_entry && (include_log || !record.log_file) &&
-           (include_outside_root || record.under_vault_root) && base::PathExists(record.path);
-}
-
-void RemoveFromVault(const FileLookup& existing, const std::wstring& path) {
-    const long document_id = existing.DocumentId();
-    NotifyOutputPath(kNewOutputNotice, path);
-    com::Check(existing.folder->RemoveFile(kArxNoWindow, document_id, VARIANT_TRUE));
 }
 
 void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record) {
@@ -92,8 +88,8 @@ void TaskFileList::PreparePredictedOutput(const std::wstring& beside, const std:
     PrepareOutput(base::JoinPath(folder, name), beside, folder, label, /*predicted=*/true);
 }
 
-// `announced` is the path that the macro asked for.
-void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& announced, const std::wstring& folder,
+// `asked_for` is the path that the macro asked for: a predicted output's is the one that it lies beside.
+void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& asked_for, const std::wstring& folder,
                                  const std::wstring& label, bool predicted) {
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
@@ -109,12 +105,16 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& a
         refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
         return;
     }
-    if (const auto marker = UnfilledMarker(announced)) {
+    if (const auto marker = UnfilledMarker(asked_for)) {
         refusals_.push_back({kRefusedName, base::Format(kUnfilledText, path, *marker)});
         return;
     }
+    Announcement announced{.source = current_source_,
+                           .beside = predicted ? base::CanonicalPath(asked_for) : L"",
+                           .name = predicted ? base::FileName(path) : L"",
+                           .label = label};
     if (const auto known = outputs_.find(canonical_path); known != outputs_.end()) {
-        ClaimOutput(canonical_path, known->second, label, predicted);
+        ClaimOutput(canonical_path, known->second, std::move(announced), predicted);
         return;
     }
 
@@ -124,7 +124,7 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& a
                       .label = label,
                       .under_vault_root = base::IsInFolder(canonical_path, root_path_),
                       .source = current_source_},
-                     predicted);
+                     std::move(announced), predicted);
     });
     if (FAILED(result)) dropped_outputs_.try_emplace(canonical_path, result);
 }
@@ -138,59 +138,71 @@ std::optional<std::wstring> TaskFileList::UnfilledMarker(const std::wstring& ann
     return std::nullopt;
 }
 
-void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, bool predicted) {
+// What lies at the path waits aside until the run knows whether its output is in: the application then writes a file
+// of its own there, and a failed save loses nothing. Only a source is written over in place, being open in the
+// application.
+void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileRecord record, Announcement announced,
+                                bool predicted) {
     const FileLookup existing = LookUpFile(*vault_, canonical_path);
     // While the vault cannot say, what lies at the path may be someone's unsaved work on one of its files.
     if (record.under_vault_root && existing.result != kArxFileNotFound) com::Check(existing.result);
 
-    Output output{.record = records_.size(), .has_predecessor = existing.Found(), .predicted = predicted};
+    Output output{.record = records_.size(), .predicted = predicted, .announced = std::move(announced)};
     if (!existing.Found()) {
-        base::RemoveFile(canonical_path);
-    } else if (replace_outputs_ && !source_paths_.contains(canonical_path)) {
-        RemoveFromVault(existing, canonical_path);
-    } else {
-        CheckOutForNewVersion(existing, record);
-    }
-    if (output.has_predecessor) output.old_write = SettledWriteTime(canonical_path);
-    if (record.document_id == 0) {
+        output.aside = SetAside(canonical_path);
         for (int i = 0; i < kNoticesPerNewOutput; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
+    } else if (source_paths_.contains(canonical_path)) {
+        output.predecessor = Predecessor::kInPlace;
+        CheckOutForNewVersion(existing, record);
+        output.old_write = SettledWriteTime(canonical_path);
+    } else {
+        output.predecessor = replace_outputs_ ? Predecessor::kReplaced : Predecessor::kNewVersion;
+        output.vault_file = existing;
+        output.predecessor_id = existing.DocumentId();
+        if (!replace_outputs_) {
+            record.document_id = output.predecessor_id;
+            record.folder_id = existing.FolderId();
+            record.version = existing.CurrentVersion();
+            output.was_checked_out = com::Get(*existing.file, &IArxFile::GetCheckedOut);
+        }
+        output.aside = SetAside(canonical_path);
     }
     records_.push_back(std::move(record));
-    outputs_.emplace(canonical_path, output);
+    outputs_.emplace(canonical_path, std::move(output));
 }
 
-// Another source's output is about to be saved over this one. Nothing is removed: whichever of the two lies at the path
-// in the end is kept, described as its own source's.
-void TaskFileList::ClaimOutput(const std::wstring& canonical_path, Output& output, const std::wstring& label,
+// Another output is about to be saved over this one. Nothing is removed: whichever of the two lies at the path in the
+// end is kept, described as its own source's. The same output announced again, as a retry does, is no other.
+void TaskFileList::ClaimOutput(const std::wstring& canonical_path, Output& output, Announcement announced,
                                bool predicted) {
-    const auto& holder = output.claim ? output.claim->source : records_[output.record].source;
-    if (holder.lock() == current_source_.lock()) return;
+    if (announced == (output.claim ? output.claim->announced : output.announced)) return;
 
     SettleClaim(canonical_path, output);
-    output.claim = Claim{.source = current_source_,
-                         .label = label,
-                         .predicted = predicted,
-                         .write_before = SettledWriteTime(records_[output.record].path)};
+    output.claim = Claim{
+        .announced = std::move(announced), .predicted = predicted, .write_before = SettledWriteTime(canonical_path)};
 }
 
-// The claim's source has the output when it wrote the file after it made the claim.
+// The claim's output is the one at the path when it was written after the claim was made.
 void TaskFileList::SettleClaim(const std::wstring& canonical_path, Output& output) {
     if (!output.claim) return;
     const Claim claim = *std::exchange(output.claim, std::nullopt);
     TaskFileRecord& record = records_[output.record];
+    const bool is_one_source = record.source.lock() == claim.announced.source.lock();
     const std::wstring earlier = SourcePath(record.source);
-    const std::wstring later = SourcePath(claim.source);
+    const std::wstring later = SourcePath(claim.announced.source);
 
-    const auto written = base::LastWriteTime(record.path);
+    const auto written = base::LastWriteTime(canonical_path);
     if (written && written != claim.write_before) {
-        record.source = claim.source;
-        record.label = claim.label;
+        record.source = claim.announced.source;
+        record.label = claim.announced.label;
+        output.announced = claim.announced;
         output.predicted = false;
     } else {
         output.predicted = output.predicted && claim.predicted;
     }
-    refusals_.push_back(
-        {kTakenOver, base::Format(kTakenOverText, earlier, later, canonical_path, SourcePath(record.source))});
+    refusals_.push_back({kTakenOver, is_one_source ? base::Format(kMetItselfText, earlier, canonical_path)
+                                                   : base::Format(kTakenOverText, earlier, later, canonical_path,
+                                                                  SourcePath(record.source))});
 }
 
 void TaskFileList::SettleClaims() {
@@ -204,20 +216,70 @@ void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::
 }
 
 bool TaskFileList::WasWritten(const Output& output) const {
+    if (output.dropped) return false;
     const auto written = base::LastWriteTime(records_[output.record].path);
     return written && written != output.old_write;
 }
 
+// What lay at the path of an output that was never written goes back; of one that was, it goes. A vault file stays
+// aside until the vault has taken its successor.
+void TaskFileList::SettleUnwrittenOutputs(FailureLog& log) {
+    for (auto& [path, output] : outputs_) {
+        if (!WasWritten(output)) {
+            if (!PutBack(output.aside, path)) {
+                log.Report(HRESULT_FROM_WIN32(GetLastError()), base::Format(kNotPutBackText, path, output.aside));
+            }
+            output.aside.clear();
+            output.dropped = true;
+        } else if (output.predecessor == Predecessor::kNone && !output.aside.empty()) {
+            base::RemoveFile(std::exchange(output.aside, {}));
+        }
+    }
+}
+
+// The output that could not take the predecessor's place goes, and the predecessor's local copy comes back.
+void TaskFileList::KeepPredecessor(const std::wstring& canonical_path, Output& output, HRESULT reason,
+                                   const wchar_t* text, FailureLog& log) {
+    log.Report(reason, base::Format(text, canonical_path) + kPredecessorKeptText);
+    if (!PutBack(output.aside, canonical_path)) {
+        log.Report(HRESULT_FROM_WIN32(GetLastError()), base::Format(kNotPutBackText, canonical_path, output.aside));
+    }
+    output.aside.clear();
+    output.dropped = true;
+}
+
+// The vault files whose successors did not get in stay as they were.
+void TaskFileList::RestoreSetAside(FailureLog& log) {
+    for (auto& [path, output] : outputs_) {
+        if (output.IsAwaitingItsPlace() && !output.dropped && !output.taken_over) {
+            KeepPredecessor(path, output, E_ABORT, kNotCheckedInText, log);
+        }
+    }
+}
+
 // Only a predicted path may stay empty: the application announces flat patterns that it may have no reason to write.
 void TaskFileList::ReportLostOutputs(FailureLog& log) const {
-    for (const Refusal& refusal : refusals_) log.Report(refusal.reason, refusal.text);
+    // A retry meets what it met before.
+    std::set<std::wstring> told;
+    for (const Refusal& refusal : refusals_) {
+        if (told.insert(refusal.text).second) log.Report(refusal.reason, refusal.text);
+    }
     for (const auto& [path, failure] : dropped_outputs_) {
         log.Report(failure, base::Format(L"Preparing the output file '%s'.", path));
     }
     for (const auto& [path, output] : outputs_) {
-        if (!WasWritten(output) && (output.has_predecessor || !output.predicted))
-            log.Report(kNotWritten, base::Format(L"The output file '%s' was not saved.", path));
+        if (WasWritten(output) || output.predicted) continue;
+        const wchar_t* const kept = output.IsAwaitingItsPlace() ? kPredecessorKeptText : L"";
+        log.Report(kNotWritten, base::Format(kNotSavedText, path) + kept);
     }
+}
+
+// What was put back at the path of an output is not the run's.
+bool TaskFileList::IsExistingOutput(const TaskFileRecord& record, bool include_log, bool include_outside_root) const {
+    if (record.related_entry || (!include_log && record.log_file)) return false;
+    if (!include_outside_root && !record.under_vault_root) return false;
+    const auto output = record.log_file ? outputs_.end() : outputs_.find(base::CanonicalPath(record.path));
+    return (output == outputs_.end() || !output->second.dropped) && base::PathExists(record.path);
 }
 
 int TaskFileList::CountExistingOutputs(bool include_log, bool include_outside_root) const {

@@ -1,7 +1,9 @@
 // One Convert run, played again and again with each of its calls of the vault, or of its task instance, failing in
-// turn.
+// turn; and one whose outputs take the place of vault files, with the application failing at each save in each way,
+// or the vault denying a right on the outputs' folder.
 #include "addin/add_in.h"
 #include "platform/base/file.h"
+#include "platform/base/path.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scoped_registry.h"
 
@@ -145,5 +147,143 @@ INSTANTIATE_TEST_SUITE_P(TaskInstance, FaultSweep,
                          testing::Combine(testing::Values(sandbox::kAnyTaskOperation), testing::Values(true),
                                           testing::Bool(), testing::Range(1, kShards + 1)),
                          ShardName);
+
+// Two sources whose outputs follow or replace files of the vault.
+constexpr char kTwoOutputsScenario[] = R"text({
+    "vault": {"files": [
+        {"path": "A.kvpprt", "card": {"@": {"Project": "A.kvpprt"}}},
+        {"path": "B.kvpasm", "card": {"@": {"Project": "B.kvpasm"}}},
+        {"path": "PDF\\A.pdf", "version": 4, "content": "old A"},
+        {"path": "PDF\\B.pdf", "version": 2, "content": "old B"}]},
+    "task": {"type": "convert", "variables": {
+        "FileFormat": "Adobe PDF (*.pdf)", "OutputPath": "<VaultPath>\\PDF\\<Filename>",
+        "FileCardData": "Project;100;Project\n", "RefToSource": true, "ErrorLogPath": "Logs"}},
+    "selection": ["A.kvpprt", "B.kvpasm"]})text";
+
+constexpr Conversion kTwoConversions[] = {{L"A.kvpprt", L"PDF\\A.pdf"}, {L"B.kvpasm", L"PDF\\B.pdf"}};
+
+constexpr int kTriesOfAMacro = 3;
+
+enum class End { kDone, kFailed, kDoneUnlessReplacing };
+
+// What goes wrong in a run: the application at one of its saves, or the vault on the outputs' folder.
+struct Trouble {
+    std::string name;
+    json faults = json::array();
+    json denied = json::array();
+    End end = End::kFailed;
+};
+
+std::vector<Trouble> Troubles() {
+    const auto at_save = [](int call, const char* mishap) {
+        return json{{"at", "save"}, {"call", call}, {"do", mishap}};
+    };
+    std::vector<Trouble> troubles;
+    for (const int save : {1, 2}) {
+        const std::string which = "AtSave" + std::to_string(save);
+        json crashes = json::array();
+        for (int retry = 0; retry < kTriesOfAMacro; ++retry) crashes.push_back(at_save(save + retry, "crash"));
+        troubles.push_back({"Failure" + which, {at_save(save, "fail")}});
+        troubles.push_back({"CrashOnEveryTry" + which, crashes});
+        troubles.push_back({"Dialog" + which, {at_save(save, "dialog")}, json::array(), End::kDone});
+        troubles.push_back({"Growth" + which, {at_save(save, "grow")}, json::array(), End::kDone});
+    }
+    // The outputs that follow their vault files need no new file in the folder.
+    troubles.push_back({"NoAddRight", json::array(), {{{"right", "add"}, {"path", "PDF"}}}, End::kDoneUnlessReplacing});
+    troubles.push_back({"NoChangeRight", json::array(), {{{"right", "change"}, {"path", "PDF"}}}});
+    return troubles;
+}
+
+const std::vector<Trouble> kTroubles = Troubles();
+
+using TroubleCase = std::tuple<bool, size_t>;  // Replaces outputs, the trouble.
+
+class TroubleSweep : public ScenarioTest, public testing::WithParamInterface<TroubleCase> {
+protected:
+    TroubleSweep() {
+        options.with_setup = options.with_launch = options.with_details = false;
+        options.before_run = [this](sandbox::Play& stage) { files_before_ = stage.vault.Files(); };
+    }
+
+    // Every vault file is as it was, or an output of its own source has taken its place.
+    void ExpectSoundEnd(bool replaces, End end) const {
+        ASSERT_FALSE(play->instance.statuses.empty()) << "the run never ends";
+        const sandbox::Status& status = play->instance.statuses.back();
+        EXPECT_TRUE(status.state == TaskDone || status.state == TaskFailed) << status.state;
+        EXPECT_TRUE(status.state == TaskDone || status.text.value_or(L"") != L"") << "the failure is not told";
+        EXPECT_EQ(play->outcome.running, 0);
+
+        bool all_in = true;
+        for (const Conversion& conversion : kTwoConversions) {
+            ExpectUnchanged(Before(conversion.source));
+            const sandbox::File& before = Before(conversion.output);
+            const sandbox::File* const now = play->vault.FindFile(conversion.output);
+            ASSERT_TRUE(now) << "neither the old output nor the new one is in the vault";
+            EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(now->path)), now->content) << conversion.output;
+            if (now->id == before.id && now->version == before.version) {
+                ExpectUnchanged(before);
+                all_in = false;
+            } else {
+                ExpectDelivered(*now, conversion.source);
+                EXPECT_EQ(now->id != before.id, replaces) << conversion.output;
+                EXPECT_EQ(now->version, replaces ? 1 : before.version + 1) << conversion.output;
+            }
+        }
+        EXPECT_EQ(status.state == TaskDone, all_in) << "done is only what has every output in";
+        const bool done = end == End::kDone || (end == End::kDoneUnlessReplacing && !replaces);
+        EXPECT_EQ(status.state, done ? TaskDone : TaskFailed) << report;
+
+        std::vector<std::wstring> vault_files;
+        for (const auto& [id, file] : play->vault.Files()) vault_files.push_back(file.path);
+        std::ranges::sort(vault_files);
+        EXPECT_EQ(FilesBelow(play->vault.Root()), vault_files) << "a file beside the vault's";
+    }
+
+private:
+    const sandbox::File& Before(const wchar_t* path) const {
+        const auto found = std::ranges::find_if(
+            files_before_, [&](const auto& entry) { return base::EqualsNoCase(entry.second.path, path); });
+        return found->second;
+    }
+
+    void ExpectUnchanged(const sandbox::File& before) const {
+        const sandbox::File* const now = play->vault.FindFile(before.path);
+        ASSERT_TRUE(now) << before.path;
+        EXPECT_EQ(now->id, before.id) << before.path;
+        EXPECT_EQ(now->version, before.version) << before.path;
+        EXPECT_FALSE(now->checked_out) << before.path;
+        EXPECT_EQ(now->content, before.content) << before.path;
+        EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(before.path)), before.content) << before.path;
+    }
+
+    static void ExpectDelivered(const sandbox::File& output, const std::wstring& source) {
+        EXPECT_FALSE(output.checked_out) << output.path;
+        EXPECT_TRUE(base::Contains(base::Widen(output.content, CP_UTF8), source)) << output.content;
+        const com::Variant* const project = output.Value(L"Project");
+        EXPECT_EQ(project ? com::ToText(*project) : L"", source) << output.path;
+        ASSERT_EQ(output.references.size(), 1u) << output.path;
+        EXPECT_EQ(output.references[0].path, source) << output.path;
+    }
+
+    std::map<long, sandbox::File> files_before_;
+};
+
+TEST_P(TroubleSweep, LeavesEachVaultFileOrItsOwnSuccessor) {
+    const auto [replaces, index] = GetParam();
+    const Trouble& trouble = kTroubles[index];
+    json scenario = json::parse(kTwoOutputsScenario);
+    scenario["vault"]["denied"] = trouble.denied;
+    scenario["task"]["variables"]["ReplaceOutput"] = replaces;
+    Play(scenario.dump(), json{{"faults", trouble.faults}}.dump());
+    ExpectSoundEnd(replaces, trouble.end);
+}
+
+std::string TroubleName(const testing::TestParamInfo<TroubleCase>& info) {
+    const auto [replaces, index] = info.param;
+    return kTroubles[index].name + (replaces ? "Replacing" : "NewVersion");
+}
+
+INSTANTIATE_TEST_SUITE_P(, TroubleSweep, testing::Combine(testing::Bool(), testing::Range<size_t>(0, kTroubles.size())),
+                         TroubleName);
 
 }  // namespace

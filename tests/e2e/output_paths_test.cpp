@@ -197,6 +197,51 @@ TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithItsOwnCardAndReference) {
     }
 }
 
+// Two outputs of one source at one path are as much a meeting as two sources' outputs are. A retry that announces
+// the same output again is not.
+TEST_F(OutputPath, OfOneSourceThatMeetsItselfIsLoggedUnlessItIsARetry) {
+    options.create_add_in = sandbox::CreateAddIn;
+    const struct {
+        const char* flat_patterns;
+        const char* second_path;  // Empty for none.
+        bool crashes_once;
+        const char* met;  // Empty when they do not meet.
+    } cases[] = {
+        {R"(["Lid", "LID"])", "", false, "Out\\Lid - P.dxf"},
+        {R"(["A - B", "A"])", "<VaultPath>\\Out\\B - <Filename>", false, "Out\\A - B - P.dxf"},
+        {R"(["Lid"])", "", true, ""},
+    };
+    for (const auto& [flat_patterns, second_path, crashes_once, met] : cases) {
+        SCOPED_TRACE(flat_patterns);
+        behaviour.faults.clear();
+        if (crashes_once) behaviour.faults.push_back({.at = L"save", .call = 1, .mishap = sandbox::Mishap::Crash});
+        json variables{{"FileFormat", "DXF Format (*.dxf)"},
+                       {"SheetMetalExportAs", 1},
+                       {"OutputPath", "<VaultPath>\\Out\\<Filename>"}};
+        if (*second_path) variables["OutputPath2"] = second_path;
+        RunTask("convert", std::string(R"([{"path": "P.kvpprt", "flatPatterns": )") + flat_patterns + "}]", variables,
+                "{}");
+        if (*met) {
+            EXPECT_EQ(report.at("status"), 9);
+            EXPECT_THAT(LogLines(), Contains("An error occured: Two outputs of 'P.kvpprt' come to one path, '" +
+                                             std::string(met) + "'. Only the one that was saved last was kept."));
+        } else {
+            EXPECT_EQ(report.at("status"), 7) << report.at("log");
+            EXPECT_EQ(NewFiles(), Texts{"Out\\Lid - P.dxf"});
+        }
+    }
+}
+
+// A folder and a file in it, or one file twice: the file is converted once.
+TEST_F(OutputPath, OfAFileChosenTwiceIsItsOnly) {
+    options.create_add_in = sandbox::CreateAddIn;
+    RunTask("convert", R"([{"path": "Parts\\P.kvpprt"}])", {{"FileFormat", "Adobe PDF (*.pdf)"}},
+            R"({"selection": ["Parts", "Parts\\P.kvpprt", "Parts\\P.kvpprt"]})");
+    EXPECT_EQ(report.at("status"), 7) << report.at("log");
+    EXPECT_EQ(Journal().macros.size(), 1u);
+    EXPECT_EQ(NewFiles().size(), 1u);
+}
+
 // The file's own name holds a marker, which stays; the variable that the task does not list is never filled in.
 TEST_F(OutputPath, WithAVariableLeftUnfilledIsNotCheckedIn) {
     RunTask("convert", R"([{"path": "%Project%.kvpprt", "card": {"Default": {"Project": "P-17"}}}])",
@@ -228,16 +273,27 @@ constexpr char kCarelessMacro[] = R"(Sub main()
 End Sub
 )";
 
+// The vault's file at the path of the flat pattern that was not written stays as it was, not a version more.
 TEST_F(OutputPath, AskedForAndNeverWrittenFailsTheRunUnlessAFlatPatternPredictedIt) {
+    options.create_add_in = sandbox::CreateAddIn;
     behaviour.faults = {{.at = L"save", .call = 1}};
-    RunTask("convert", R"([{"path": "P.kvpprt", "flatPatterns": ["Lid", "Base"]}])",
-            {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}},
-            json{{"task", {{"script", kCarelessMacro}}}}.dump());
-    EXPECT_EQ(report.at("status"), 9);
-    EXPECT_THAT(LogLines(), Contains(HasSubstr("The output file 'P.kvpprt.pdf' was not saved.")));
-    EXPECT_THAT(LogLines(), testing::Not(Contains(HasSubstr("Base"))));
-    EXPECT_EQ(NewFiles().at(0), "Lid - P.kvpprt.dxf");
-    EXPECT_EQ(NewFiles().size(), 2u) << "and the log";
+    for (const bool replaces : {false, true}) {
+        SCOPED_TRACE(replaces);
+        RunTask("convert",
+                R"([{"path": "P.kvpprt", "flatPatterns": ["Lid", "Base"]},
+                    {"path": "Base - P.kvpprt.dxf", "version": 2, "content": "old"}])",
+                {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}, {"ReplaceOutput", replaces}},
+                json{{"task", {{"script", kCarelessMacro}}}, {"selection", {"P.kvpprt"}}}.dump());
+        EXPECT_EQ(report.at("status"), 9);
+        EXPECT_THAT(LogLines(), Contains(HasSubstr("The output file 'P.kvpprt.pdf' was not saved.")));
+        EXPECT_THAT(LogLines(), testing::Not(Contains(HasSubstr("Base"))));
+        EXPECT_EQ(NewFiles().at(0), "Lid - P.kvpprt.dxf");
+        EXPECT_EQ(NewFiles().size(), 2u) << "and the log";
+        const sandbox::File& untouched = play->vault.FileAt(L"Base - P.kvpprt.dxf");
+        EXPECT_EQ(untouched.version, 2);
+        EXPECT_FALSE(untouched.checked_out);
+        EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(untouched.path)), "old");
+    }
 }
 
 }  // namespace

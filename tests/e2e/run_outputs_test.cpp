@@ -1,5 +1,6 @@
 // Runs that reach their end, and what they leave in the vault and tell the task.
 #include "common/error_text.h"
+#include "platform/base/file.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 
@@ -59,6 +60,66 @@ TEST_F(RunOutputs, BecomeANewVersionOrReplaceTheOldFile) {
     EXPECT_NE(vault.FileAt(all_outputs[0]).id, old_id);
     EXPECT_EQ(vault.FileAt(all_outputs[0]).version, 1);
     EXPECT_EQ(CheckedIn(), Texts{all_outputs[0]});
+}
+
+// The vault's file at an output's path stays as it was, with its versions, until the output can take its place. The
+// rights are denied one after the other, the change right first: without the add right nothing gets that far.
+TEST_F(RunOutputs, TakeTheirPredecessorsPlaceOnlyOnceTheyAreIn) {
+    UseBuiltDll();
+    selection.resize(1);
+    const long old_id = vault.Put({.path = all_outputs[0], .version = 4, .content = "old"}).id;
+    const struct {
+        bool replaces;
+        bool save_fails;
+        std::optional<sandbox::Right> denied;
+        const wchar_t* logged;
+    } cases[] = {
+        {true, true, std::nullopt, L"The output file '%s' was not saved."},
+        {false, true, std::nullopt, L"The output file '%s' was not saved."},
+        {true, false, sandbox::Right::kChange, L"The output file '%s' could not replace the vault's file."},
+        {false, false, sandbox::Right::kChange,
+         L"The output file '%s' could not become the next version of the vault's file."},
+        {true, false, sandbox::Right::kAdd, L"The vault did not take the output file '%s'."},
+    };
+    for (const auto& [replaces, save_fails, denied, logged] : cases) {
+        SCOPED_TRACE(testing::Message() << replaces << save_fails << logged);
+        instance.variables[vars::kReplaceOutput] = replaces;
+        behaviour.faults.clear();
+        if (save_fails) behaviour.faults.push_back({L"save", 1, Fail});
+        if (denied) vault.Deny(*denied, all_outputs[0]);
+        const size_t logged_before = vault.FindFile(LogFile()) ? vault.FileAt(LogFile()).content.size() : 0;
+
+        EXPECT_EQ(Run(), S_OK);
+        ExpectFailed(S_OK, kSeeLog);
+        const sandbox::File& kept = vault.FileAt(all_outputs[0]);
+        EXPECT_EQ(kept.id, old_id);
+        EXPECT_EQ(kept.version, 4);
+        EXPECT_FALSE(kept.checked_out);
+        EXPECT_EQ(base::ReadBytes(Local(all_outputs[0])), "old");
+        const std::wstring entry =
+            base::Format(logged, Local(all_outputs[0])) + L" The vault's file at that path stays as it was.";
+        const std::string logged_now = vault.FileAt(LogFile()).content.substr(logged_before);
+        EXPECT_TRUE(base::Contains(base::Widen(logged_now, CP_ACP), entry)) << logged_now;
+        EXPECT_EQ(FilesBelow(vault.Root()), (Texts{LogFile(), L"a.kvpprt", all_outputs[0], L"b.kvpprt", L"c.kvpprt"}));
+    }
+}
+
+// A file that the vault does not hold is put back when nothing was saved in its place, and goes when something was.
+TEST_F(RunOutputs, PutBackWhatLayAtTheirPathWhenNothingWasSaved) {
+    UseBuiltDll();
+    selection.resize(1);
+    instance.variables.erase(vars::kErrorLogPath);
+    WriteLocal(all_outputs[0], "someone's");
+    behaviour.faults = {{L"save", 1, Fail}};
+    Run();
+    EXPECT_EQ(LastStatus().state, TaskFailed);
+    EXPECT_EQ(base::ReadBytes(Local(all_outputs[0])), "someone's");
+    EXPECT_FALSE(vault.FindFile(all_outputs[0]));
+
+    behaviour.faults.clear();
+    ExpectDone();
+    EXPECT_NE(vault.FileAt(all_outputs[0]).content, "someone's");
+    EXPECT_EQ(base::ReadBytes(Local(all_outputs[0])), vault.FileAt(all_outputs[0]).content);
 }
 
 TEST_F(RunOutputs, AreOwedOnlyByAConvertTask) {

@@ -127,8 +127,9 @@ TEST_F(Outputs, ReplacingRemovesTheVaultFileButNeverASource) {
     instance.variables[vars::kRefToSource] = true;
     Save(L"Old.pdf");
     Save(L"PART.kvpprt");
-    EXPECT_EQ(client.Paths(), Texts(4, Local(L"Old.pdf")));
+    EXPECT_EQ(client.Paths(), Texts()) << "the vault's file is there until the output is in";
     EXPECT_EQ(Finish(), S_OK);
+    EXPECT_EQ(client.Paths(), Texts(4, Local(L"Old.pdf")));
     EXPECT_TRUE(Arrived(L"Old.pdf"));
     EXPECT_EQ(vault.FileAt(L"Old.pdf").version, 1);
     EXPECT_EQ(vault.FileAt(L"Part.kvpprt").version, 3);
@@ -146,6 +147,7 @@ TEST_F(Outputs, APathIsOneOutputHoweverItIsSpelt) {
     EXPECT_EQ(list.Records().size(), 2u);
     EXPECT_EQ(Finish(), S_OK);
     EXPECT_TRUE(Arrived(L"New.pdf"));
+    EXPECT_EQ(Log(), "") << "one output, saved twice";
 }
 
 TEST_F(Outputs, OnlyWhatLiesUnderTheRootIsAddedAndReported) {

@@ -1,5 +1,9 @@
 #include "tests/support/temp_folder.h"
 
+#include <windows.h>
+
+#include <algorithm>
+
 #include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -19,4 +23,25 @@ TempFolder::~TempFolder() {
 
 std::wstring TempFolder::operator/(std::wstring_view relative_path) const {
     return base::JoinPath(path_, relative_path);
+}
+
+std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            files.push_back(name);
+            continue;
+        }
+        for (const std::wstring& below : FilesBelow(base::JoinPath(folder, name))) {
+            files.push_back(base::JoinPath(name, below));
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::ranges::sort(files);
+    return files;
 }

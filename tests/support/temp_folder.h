@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A new empty folder, which goes away with all that it holds.
 class TempFolder {
@@ -17,3 +18,6 @@ public:
 private:
     std::wstring path_;
 };
+
+// The paths of the files in a folder and all below it, relative to it and sorted.
+std::vector<std::wstring> FilesBelow(const std::wstring& folder);

@@ -1,0 +1,27 @@
+#include "engine/set_aside.h"
+
+#include <windows.h>
+
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/com/error.h"
+
+std::wstring SetAside(const std::wstring& path) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    static unsigned last_number = 0;
+    constexpr int kNamesTried = 100;  // Names that an earlier run left behind are passed over.
+    for (int i = 0; i < kNamesTried; ++i) {
+        const std::wstring aside = base::JoinPath(
+            base::ParentFolder(path),
+            base::Format(L"~%s.%lu-%u.kept", base::FileName(path), GetCurrentProcessId(), ++last_number));
+        if (MoveFileExW(path.c_str(), aside.c_str(), 0)) return aside;
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) com::Throw(HRESULT_FROM_WIN32(error));
+    }
+    com::Throw(HRESULT_FROM_WIN32(ERROR_FILE_EXISTS));
+}
+
+bool PutBack(const std::wstring& aside, const std::wstring& path) {
+    return aside.empty() || (base::RemoveFile(path) && MoveFileExW(aside.c_str(), path.c_str(), 0));
+}

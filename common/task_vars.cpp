@@ -126,8 +126,11 @@ std::optional<bool> GetTaskBool(IUnknown* task_object, const wchar_t* name) {
     return GetConverted(task_object, name, VT_BOOL, com::ToBool);
 }
 
+// As stored, unconverted.
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, com::Variant& field) {
-    const HRESULT result = task.ReadValue(com::Bstr(name), field.Put());
+    com::Variant value;
+    const HRESULT result = task.ReadValue(com::Bstr(name), value.Put());
+    if (IsPresent(result)) field = std::move(value);
     return result;
 }
 

@@ -74,7 +74,8 @@ TEST_F(StoredSettings, AllThatCannotBeTakenAreNamedInOneMessage) {
                        {L"__printer_scalefit", L"yes"},
                        {L"__printer_scalevalue", L""},
                        {L"__printer_margintop", L"wide"}};
-    const driver::ShownMessage message = driver::Answer(IDOK, [&] { host.OpenSetup(setup); });
+    const driver::ShownMessage message = driver::Answer(
+        IDOK, [&] { host.OpenSetup(setup); }, "set_up_refused_settings");
     EXPECT_EQ(message.text,
               L"Some of the stored settings of this task cannot be read. Each shows its default, which OK saves:\n\n"
               L"__printer_scalefit holds \"yes\", not True or False.\n"

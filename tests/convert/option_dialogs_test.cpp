@@ -154,7 +154,10 @@ TEST_F(OptionDialogs, NameEveryUnusableOptionWithWhatIsWrongAndKeepItWhenSavedUn
         L"IgesCurveRepresentation holds \"none\", not a whole number.";
     const std::wstring heading = L"These options of IGES could not be loaded, and show their defaults:\n\n";
     setup.variables = stored;
-    EXPECT_EQ(Answer(IDOK, [&] { Confirm(Iges); }).text, heading + refused);
+    EXPECT_EQ(Answer(
+                  IDOK, [&] { Confirm(Iges); }, "options_refused")
+                  .text,
+              heading + refused);
     ExpectStored(setup, {{L"IgesComponentsIntoOneFile", true},
                          {L"IgesCurveRepresentation", 0},
                          {L"IgesRepresentation", 3},

@@ -72,8 +72,10 @@ protected:
         Press(VK_SPACE);
     }
 
-    static std::wstring Refusal(HWND dialog) {
-        const std::wstring text = Answer(IDOK, [&] { Click(dialog, IDOK); }).text;
+    static std::wstring Refusal(HWND dialog, const std::string& picture = {}) {
+        const std::wstring text = Answer(
+                                      IDOK, [&] { Click(dialog, IDOK); }, picture)
+                                      .text;
         EXPECT_TRUE(IsWindowVisible(dialog));
         return text;
     }
@@ -247,6 +249,7 @@ TEST_F(PrintLaunch, BadInputKeepsTheDialogOpen) {
             EXPECT_TRUE(HasFocus(dialog, IDC_MARGINS_EDIT + 1));
         }
         InspectTab(dialog, L"Margins", "print_launch_margin_refused");
+        Refusal(dialog, "print_launch_margin_message");
         Type(dialog, IDC_MARGINS_EDIT + 1, L"");
         Choose(dialog, IDC_PRINT_TABS, L"Files");
         Toggle(dialog, kAssembly);

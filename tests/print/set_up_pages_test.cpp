@@ -141,7 +141,10 @@ TEST_F(PrintPages, ATaskThatNamesNoPrinterIsRefused) {
         SCOPED_TRACE(testing::PrintToString(field));
         Open(stored);
         sandbox::Reply reply;
-        EXPECT_EQ(Answer(IDOK, [&] { reply = host.Press(); }).text, L"No printer selected.");
+        EXPECT_EQ(Answer(
+                      IDOK, [&] { reply = host.Press(); }, "print_printer_refused")
+                      .text,
+                  L"No printer selected.");
         EXPECT_TRUE(reply.cancelled);
         EXPECT_EQ(reply.text, L"Printer");
         EXPECT_TRUE(HasFocus(Page(L"Printer"), field));

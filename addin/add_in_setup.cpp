@@ -6,7 +6,9 @@
 #include "convert/output_file_details_page_dlg.h"
 #include "pages/menu_command_dlg.h"
 #include "pages/script_page_dlg.h"
+#include "platform/base/text.h"
 #include "platform/com/bstr.h"
+#include "platform/ui/message_box.h"
 #include "print/files_dlg.h"
 #include "print/margins_dlg.h"
 #include "print/paper_size_dlg.h"
@@ -24,12 +26,21 @@ constexpr TextId kPaperSizeName{14, L"Paper Size and Orientation"};
 constexpr TextId kFileCard{20, L"File Card"};
 constexpr TextId kOutputFileDetails{21, L"Output File Details"};
 constexpr TextId kMenuCommand{129, L"Menu Command"};
+constexpr TextId kRefusedSettings{
+    230, L"Some of the stored settings of this task cannot be read. Each shows its default, which OK saves:\n\n%s"};
 
 // Keeps the vault's dialog open, on the page of that name.
 HRESULT Refuse(ArxCmd& command, const TextId& page_name) {
     command.text = com::NewBstr(Translate(page_name));
     command.cancel = VARIANT_TRUE;
     return S_OK;
+}
+
+// The administrator can mend them only when the pages open all the same.
+void ShowRefusedSettings(HWND parent, const RefusedSettings& refused) {
+    if (refused.All().empty()) return;
+    ui::ShowMessage(parent, base::Format(Translate(kRefusedSettings), refused.Lines()),
+                    Translate(texts::kAdministration), MB_ICONWARNING);
 }
 
 // Stops at the first failure.
@@ -47,6 +58,7 @@ HRESULT CKVTaskAddIn::OnTaskSetup(IArxVault& vault, const ArxCmd& command) {
     const HWND parent = FromArxWindow(command.window);
     if (!IsWindow(parent)) return E_INVALIDARG;
     com::Check(setup->SetOptionBits(kSetupOptionBits));
+    const RefusedSettings refused;
     GetTaskType(*setup);
     DestroyPages();
 
@@ -66,6 +78,7 @@ HRESULT CKVTaskAddIn::OnTaskSetup(IArxVault& vault, const ArxCmd& command) {
         records[i] = {com::NewBstr(Translate(pages[i].title)), ToArxWindow(pages[i].window),
                       com::Ptr<IUnknown>(Identity()).Detach()};
     }
+    ShowRefusedSettings(parent, refused);
     return setup->SetPages(records.Detach());
 }
 
@@ -117,8 +130,9 @@ HRESULT CKVTaskAddIn::SavePrintPages(IArxTaskSetup& setup, ArxCmd& command) {
                                                           {pages_.paper_size, kPaperSizeName},
                                                           {pages_.margins, texts::kMargins},
                                                           {pages_.files, texts::kFiles}};
+    // A page that could not be loaded will not be saved, and has nothing to refuse.
     for (const auto& [page, name] : named_pages) {
-        if (page && !page->UpdateData()) return Refuse(command, name);
+        if (page && pages_.IsLoaded(page) && !page->UpdateData()) return Refuse(command, name);
     }
     return SaveInTurn(pages_, setup, pages_.printer, pages_.paper_size, pages_.margins, pages_.files);
 }

@@ -59,6 +59,12 @@ public:
         load_results_[&page] = page.Load(setup);
     }
 
+    // Whether the page's stored settings could be read.
+    bool IsLoaded(const ui::Dialog* page) const {
+        const auto loaded = load_results_.find(page);
+        return loaded != load_results_.end() && SUCCEEDED(loaded->second);
+    }
+
     // A page that could not be loaded shows defaults. They must not replace the stored settings, so its save fails
     // as its load did.
     template <class Page>

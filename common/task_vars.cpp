@@ -2,11 +2,44 @@
 
 #include "common/api/com_error.h"
 #include "common/error_text.h"
+#include "common/setting_rules.h"
 #include "platform/base/text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ptr.h"
 
 namespace {
+
+thread_local RefusedSettings* innermost_refused = nullptr;
+
+// In quotes, so that an empty text shows; a value without a text by its type.
+std::wstring StoredText(const VARIANT& value) {
+    com::Variant text;
+    if (value.vt == VT_BSTR || SUCCEEDED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR))) {
+        return L"\"" + std::wstring(com::View(value.vt == VT_BSTR ? value.bstrVal : text.bstrVal)) + L"\"";
+    }
+    return base::Format(L"a value of type %d", static_cast<int>(value.vt));
+}
+
+double NumberOf(const VARIANT& value) {
+    switch (value.vt) {
+        case VT_BOOL:
+            return value.boolVal != VARIANT_FALSE;
+        case VT_I4:
+            return value.lVal;
+        case VT_R4:
+            return value.fltVal;
+        default:
+            return 0;
+    }
+}
+
+std::optional<com::Variant> Refuse(const wchar_t* name, const VARIANT& stored, VARTYPE type, const SettingRule* rule,
+                                   HRESULT& result) {
+    result = S_FALSE;
+    RefusedSettings::Note({name, StoredText(stored), rule ? DescribeAllowed(*rule) : DescribeType(type)});
+    if (!rule) return std::nullopt;
+    return com::ChangeType(com::Variant(rule->fallback), type);
+}
 
 com::Ptr<IArxTask> AsTask(IUnknown* task_object) {
     if (const auto setup = com::TryAs<IArxTaskSetup>(task_object)) return setup;
@@ -18,25 +51,62 @@ bool IsPresent(HRESULT read_result) {
 }
 
 template <class T>
-std::optional<T> GetConverted(IUnknown* task_object, const wchar_t* name, T (&convert)(const VARIANT&)) {
-    com::Variant value;
-    if (!GetTaskVar(task_object, name, value)) return std::nullopt;
-    std::optional<T> converted;
-    if (const HRESULT result = com::Attempt([&] { converted = convert(value); }); FAILED(result)) {
-        ThrowComError(result, SettingNotReadText(name, result));
-    }
-    return converted;
+std::optional<T> GetConverted(IUnknown* task_object, const wchar_t* name, VARTYPE type, T (&convert)(const VARIANT&)) {
+    HRESULT result = S_OK;
+    const auto value = ReadStoredValue(*AsTask(task_object), name, type, result);
+    if (FAILED(result)) ThrowComError(result, SettingNotReadText(name, result));
+    if (!value) return std::nullopt;
+    return convert(*value);
 }
 
 template <class Field, class Convert>
-HRESULT LoadConverted(IArxTask& task, const wchar_t* name, Field& field, Convert convert) {
-    com::Variant value;
-    const HRESULT result = task.ReadValue(com::Bstr(name), value.Put());
-    if (IsPresent(result)) field = convert(value);
+HRESULT LoadConverted(IArxTask& task, const wchar_t* name, Field& field, VARTYPE type, Convert convert) {
+    HRESULT result = S_OK;
+    const auto value = ReadStoredValue(task, name, type, result);
+    if (value) field = static_cast<Field>(convert(*value));
     return result;
 }
 
 }  // namespace
+
+RefusedSettings::RefusedSettings() noexcept : outer_(innermost_refused) {
+    innermost_refused = this;
+}
+
+RefusedSettings::~RefusedSettings() {
+    innermost_refused = outer_;
+}
+
+std::wstring RefusedSettings::Lines() const {
+    std::vector<std::wstring> lines;
+    for (const RefusedSetting& each : refused_) {
+        lines.push_back(base::Format(L"%s holds %s, not %s.", each.name, each.stored, each.allowed));
+    }
+    return base::Join(lines, L"\n");
+}
+
+void RefusedSettings::Note(RefusedSetting refused) {
+    if (innermost_refused) innermost_refused->refused_.push_back(std::move(refused));
+}
+
+std::optional<com::Variant> ReadStoredValue(IArxTask& task, const wchar_t* name, VARTYPE type, HRESULT& result) {
+    com::Variant stored;
+    result = task.ReadValue(com::Bstr(name), stored.Put());
+    if (!IsPresent(result)) return std::nullopt;
+    if (stored.vt == VT_EMPTY) {
+        result = S_FALSE;
+        return std::nullopt;
+    }
+
+    // A setting with a rule is read as its own type first, whatever the reader wants: "False" is a flag's text.
+    const SettingRule* const rule = FindSettingRule(name);
+    com::Variant value;
+    if (FAILED(VariantChangeType(&value, &stored, 0, rule ? rule->type : type))) {
+        return Refuse(name, stored, type, rule, result);
+    }
+    if (rule && !IsAllowed(*rule, NumberOf(value))) return Refuse(name, stored, type, rule, result);
+    return value.vt == type ? value : com::ChangeType(value, type);
+}
 
 std::wstring SettingNotReadText(std::wstring_view name, HRESULT failure) {
     return base::Format(L"The task setting '%s' could not be read: %s", std::wstring(name), ErrorText(failure));
@@ -53,35 +123,39 @@ void SetTaskVar(IUnknown* task_object, const wchar_t* name, const com::Variant& 
 }
 
 std::optional<std::wstring> GetTaskText(IUnknown* task_object, const wchar_t* name) {
-    return GetConverted(task_object, name, com::ToText);
+    return GetConverted(task_object, name, VT_BSTR, com::ToText);
 }
 
 std::optional<long> GetTaskInt(IUnknown* task_object, const wchar_t* name) {
-    return GetConverted(task_object, name, com::ToInt);
+    return GetConverted(task_object, name, VT_I4, com::ToInt);
 }
 
 std::optional<bool> GetTaskBool(IUnknown* task_object, const wchar_t* name) {
-    return GetConverted(task_object, name, com::ToBool);
+    return GetConverted(task_object, name, VT_BOOL, com::ToBool);
 }
 
+// As stored, unconverted.
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, com::Variant& field) {
-    return LoadConverted(task, name, field, [](com::Variant& value) { return std::move(value); });
+    com::Variant value;
+    const HRESULT result = task.ReadValue(com::Bstr(name), value.Put());
+    if (IsPresent(result)) field = std::move(value);
+    return result;
 }
 
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, std::wstring& field) {
-    return LoadConverted(task, name, field, com::ToText);
+    return LoadConverted(task, name, field, VT_BSTR, com::ToText);
 }
 
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, int& field) {
-    return LoadConverted(task, name, field, com::ToInt);
+    return LoadConverted(task, name, field, VT_I4, com::ToInt);
 }
 
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, bool& field) {
-    return LoadConverted(task, name, field, com::ToBool);
+    return LoadConverted(task, name, field, VT_BOOL, com::ToBool);
 }
 
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, float& field) {
-    return LoadConverted(task, name, field, com::ToFloat);
+    return LoadConverted(task, name, field, VT_R4, com::ToFloat);
 }
 
 HRESULT SaveTaskVar(IArxTask& task, const wchar_t* name, const com::Variant& value) {

@@ -59,6 +59,10 @@ bool HasOptions(ConvFormatId format) {
     return FindOptionDialog(format) != nullptr;
 }
 
+bool ShareOptions(ConvFormatId format, ConvFormatId other) {
+    return FindOptionDialog(format) && FindOptionDialog(format) == FindOptionDialog(other);
+}
+
 std::vector<ConvFormatId> FormatsWithOwnOptions() {
     std::vector<ConvFormatId> formats;
     for (const OptionDialog& dialog : kOptionDialogs) formats.push_back(dialog.format);
@@ -77,9 +81,9 @@ CAdvancedConvOpDlg::CAdvancedConvOpDlg(IArxTask& task, ConvFormatId format, std:
     OnClick(IDC_OPTIONS_HELP, [this] { ShowHelp(nullptr, FindOptionDialog(format_)->help_topic, kStringFile, 0); });
 }
 
-void CAdvancedConvOpDlg::SaveOptionsSilently() {
+void CAdvancedConvOpDlg::SaveOptionsSilently(bool report) {
     CreateOptionsChild(parent_);
-    child_->LoadOptions(false);
+    child_->LoadOptions(false, report);
     child_->OnOK();
 }
 

@@ -8,6 +8,8 @@
 #include "convert/conv_op_dlg.h"
 
 bool HasOptions(ConvFormatId format);
+// Whether the two formats are set in the same option dialog.
+bool ShareOptions(ConvFormatId format, ConvFormatId other);
 
 // One format for each option dialog: some formats share theirs.
 std::vector<ConvFormatId> FormatsWithOwnOptions();
@@ -18,7 +20,8 @@ public:
     CAdvancedConvOpDlg(IArxTask& task, ConvFormatId format, std::wstring label, IArxVault& vault, HWND parent);
 
     // In place of DoModal: writes every option, with its stored value or else its initial one. A failure is thrown.
-    void SaveOptionsSilently();
+    // With `report`, the options that could not be loaded are named first.
+    void SaveOptionsSilently(bool report);
 
 private:
     void OnInitDialog() override;

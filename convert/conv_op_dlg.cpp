@@ -9,40 +9,52 @@
 
 namespace {
 
-constexpr TextId kOptionNotLoaded{212, L"The option %s of %s could not be loaded: %s"};
+constexpr TextId kOptionsNotLoaded{212, L"These options of %s could not be loaded, and show their defaults:\n\n%s"};
+constexpr TextId kOptionNotRead{231, L"%s could not be read: %s"};
 
 }  // namespace
 
 CConvOpDlg::CConvOpDlg(int template_id, const wchar_t* section, IArxTask& task, HWND parent)
     : LocalizedDialog(template_id, section, parent), task_(&task) {}
 
-void CConvOpDlg::LoadOptions(bool reset) {
+void CConvOpDlg::LoadOptions(bool reset, bool report) {
     OptionBindings bindings;
     DescribeOptions(bindings, reset);
-    std::optional<std::pair<std::wstring, HRESULT>> first_failure;
+    unread_keys_.clear();
+    refused_keys_.clear();
+    std::vector<std::wstring> unread_lines;
+    const RefusedSettings refused;
     for (const auto& [key, binding] : reset ? OptionBindings() : bindings) {
-        const HRESULT result = LoadOption(key, binding);
-        if (FAILED(result) && !first_failure) first_failure.emplace(key, result);
+        if (const HRESULT result = LoadOption(key, binding); FAILED(result)) {
+            unread_lines.push_back(base::Format(Translate(kOptionNotRead), key, ErrorText(result)));
+        }
     }
-    if (first_failure) {
-        const auto& [key, result] = *first_failure;
-        ShowMessage(base::Format(Translate(kOptionNotLoaded), key, format_name_, ErrorText(result)));
+    for (const RefusedSetting& each : refused.All()) refused_keys_.insert(each.name);
+    if (report) {
+        ReportUnusable(unread_lines, refused);
+        refused_keys_.clear();
     }
     AfterLoad();
     if (UpdateData(false)) SyncControls();
 }
 
+void CConvOpDlg::ReportUnusable(const std::vector<std::wstring>& unread_lines, const RefusedSettings& refused) const {
+    if (unread_lines.empty() && refused.All().empty()) return;
+    std::vector<std::wstring> lines = unread_lines;
+    if (!refused.All().empty()) lines.push_back(refused.Lines());
+    ShowMessage(base::Format(Translate(kOptionsNotLoaded), format_name_, base::Join(lines, L"\n")));
+}
+
 HRESULT CConvOpDlg::LoadOption(const std::wstring& key, const OptionBinding& binding) {
-    com::Variant value;
-    HRESULT result = LoadTaskVar(*task_, key.c_str(), value);
-    if (result == S_OK) {
-        result = com::Attempt([&] {
-            if (binding.type == VT_BSTR) {
-                *std::get<std::wstring*>(binding.member) = com::ToText(value);
-            } else {
-                *std::get<int*>(binding.member) = binding.type == VT_BOOL ? com::ToBool(value) : com::ToInt(value);
-            }
-        });
+    HRESULT result = S_OK;
+    if (binding.type == VT_BSTR) {
+        result = LoadTaskVar(*task_, key.c_str(), *std::get<std::wstring*>(binding.member));
+    } else if (binding.type == VT_BOOL) {
+        bool flag = *std::get<int*>(binding.member) != 0;
+        result = LoadTaskVar(*task_, key.c_str(), flag);
+        *std::get<int*>(binding.member) = flag;
+    } else {
+        result = LoadTaskVar(*task_, key.c_str(), *std::get<int*>(binding.member));
     }
     if (FAILED(result)) unread_keys_.insert(key);
     return result;
@@ -58,7 +70,7 @@ void CConvOpDlg::OnOK() {
     for (const auto& [key, binding] : bindings) {
         // What could not be read, or not converted, may well be sound, and nobody has seen the default that would
         // replace it.
-        if (!is_shown && unread_keys_.contains(key)) continue;
+        if (!is_shown && (unread_keys_.contains(key) || refused_keys_.contains(key))) continue;
         const com::Variant value = std::visit([](const auto* member) { return com::Variant(*member); }, binding.member);
         SetTaskVar(task_.Get(), key.c_str(), com::ChangeType(value, binding.type));
     }

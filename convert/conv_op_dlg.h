@@ -4,8 +4,10 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "common/api/arx.h"
+#include "common/task_vars.h"
 #include "pages/localized_dialog.h"
 #include "platform/com/ptr.h"
 
@@ -17,11 +19,12 @@ public:
     void SetFormatName(std::wstring name) { format_name_ = std::move(name); }
     void CreateChild(HWND parent) { Create(parent); }
 
-    // Takes the stored values, or with `reset` the defaults. An option that cannot be read, or whose value does not
-    // convert to its type, keeps its value, and the first such failure is shown with the option's name.
-    void LoadOptions(bool reset);
+    // Takes the stored values, or with `reset` the defaults. An option that cannot be read, or whose stored value it
+    // cannot take, keeps its default. With `report`, all such options are named in one message, with what is wrong.
+    void LoadOptions(bool reset, bool report = true);
 
-    // Saves. A failed write is thrown.
+    // Saves. A failed write is thrown. Unless the dialog is shown, an option that could not be loaded keeps what the
+    // task holds; one whose stored value was refused in a message gets the default that the message announced.
     void OnOK() override;
 
     // Whether the last OnOK refused its input and saved nothing.
@@ -51,10 +54,12 @@ protected:
 
 private:
     HRESULT LoadOption(const std::wstring& key, const OptionBinding& binding);
+    void ReportUnusable(const std::vector<std::wstring>& unread_lines, const RefusedSettings& refused) const;
 
     com::Ptr<IArxTask> task_;
     com::Ptr<IArxVault> vault_;
     std::wstring format_name_;
-    std::set<std::wstring> unread_keys_;  // Not read, or not of use to this dialog: the task keeps what it has.
+    std::set<std::wstring> unread_keys_;   // Not read, or not of use to this dialog: the task keeps what it has.
+    std::set<std::wstring> refused_keys_;  // Of no use, and not yet announced as such: the task keeps them too.
     bool validation_failed_ = false;
 };

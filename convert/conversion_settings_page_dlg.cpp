@@ -154,9 +154,13 @@ bool CConversionSettingsPageDlg::LoadReferences(IArxTask& task) const {
 
 HRESULT CConversionSettingsPageDlg::Save(IArxTask& task) {
     RequireWindow();
-    // The macro reads the options of whichever format is chosen in the end.
+    // The macro reads the options of whichever format is chosen in the end. Only the chosen one's are worth a message,
+    // and only once.
     for (const ConvFormatId format : FormatsWithOwnOptions()) {
-        CAdvancedConvOpDlg(*task_, format, L"", *vault_, Handle()).SaveOptionsSilently();
+        const bool is_chosen = ShareOptions(format, Format());
+        const bool report = is_chosen && options_reported_.insert(static_cast<int>(format)).second;
+        CAdvancedConvOpDlg(*task_, format, is_chosen ? format_list_.SelectedText() : L"", *vault_, Handle())
+            .SaveOptionsSilently(report);
     }
     SetTaskVar(&task, vars::kFileFormat, format_list_.SelectedText());
     SetTaskVar(&task, vars::kSourceRefs,
@@ -212,6 +216,9 @@ void CConversionSettingsPageDlg::OnFormatChanged() {
 }
 
 void CConversionSettingsPageDlg::OnConversionOptions() const {
+    for (const ConvFormatId format : FormatsWithOwnOptions()) {
+        if (ShareOptions(format, Format())) options_reported_.insert(static_cast<int>(format));
+    }
     CAdvancedConvOpDlg(*task_, Format(), format_list_.SelectedText(), *vault_, Handle()).DoModal();
 }
 

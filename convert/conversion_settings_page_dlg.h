@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ private:
     unsigned open_settings_ = 0;
     std::vector<std::wstring> variable_names_;
     UsedVariables used_variables_;
+    mutable std::set<int> options_reported_;  // The formats whose options that could not be loaded have been named.
 
     std::array<int, kGroupCount + 1> template_tops_{};  // The last is where one more group would begin.
     std::array<int, kGroupCount> lifted_{};             // How far each group stands above its place in the template.

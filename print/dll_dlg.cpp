@@ -4,17 +4,13 @@
 
 int ReadIntVariable(const wchar_t* name, IArxTask& task, int default_value) {
     int number = default_value;
-    com::Attempt([&] {
-        com::Variant value;
-        LoadTaskVar(task, name, value);
-        if (value.vt != VT_EMPTY) number = com::ToInt(value);
-    });
+    LoadTaskVar(task, name, number);
     return number;
 }
 
 Str ReadStringVariable(const wchar_t* name, IArxTask& task) {
     std::wstring text;
-    com::Attempt([&] { return LoadTaskVar(task, name, text); });
+    LoadTaskVar(task, name, text);
     return text;
 }
 

@@ -1,11 +1,13 @@
 #include "print/margins_dlg.h"
 
+#include "common/setting_rules.h"
 #include "common/task_vars.h"
 
 namespace {
 
+// Millimetres inside the paper's edge.
 void Exchange(const ui::DataExchange& exchange, int id, float& margin) {
-    exchange.Number(id, margin);
+    exchange.Number(id, margin, 0, kLargestMargin);
 }
 
 void Exchange(const ui::DataExchange& exchange, int id, std::wstring& text) {

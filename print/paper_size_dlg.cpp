@@ -16,7 +16,7 @@ void CPaperSizeDlg::DoDataExchange(ui::DataExchange& exchange) {
     exchange.Check(IDC_PAPER_ALLOW_ORIENTATION, allow_orientation_change_);
     exchange.Check(IDC_PAPER_FIT, scale_to_fit_);
     exchange.Check(IDC_PAPER_ALLOW_SCALE, allow_scale_change_);
-    exchange.Number(IDC_PAPER_SCALE, scale_);
+    exchange.Number(IDC_PAPER_SCALE, scale_, kSmallestScale, kLargestScale);
     if (exchange.IsSaving()) {
         paper_ = static_cast<int>(paper_combo_.SelectedData().value_or(paper_));
     } else {
@@ -29,7 +29,7 @@ void CPaperSizeDlg::OnInitDialog() {
     for (const PaperSizeEntry& paper : ListedPaperSizes()) paper_combo_.Add(paper.name, paper.id);
     paper_combo_.SelectData(paper_);
     const auto spin = Item<ui::UpDown>(IDC_PAPER_SPIN);
-    spin.SetRange(0, kLargestScale);
+    spin.SetRange(kSmallestScale, kLargestScale);
     spin.SetBuddy(Item(IDC_PAPER_SCALE));
 }
 

@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "common/setting_rules.h"
 #include "common/task_var_names.h"
+#include "common/texts.h"
 #include "resources/print_ids.h"
 
 enum PrinterSelection { kFixedPrinter, kPromptForPrinter, kPrinterByPaperSize };
@@ -16,7 +18,8 @@ enum AutoSelection { kSelectDrawings = 1, kSelectModels = 2 };
 // Of the margins, the header and the footer. For the margins, none means the printer's.
 enum BlockType { kBlockNone, kBlockPrompt, kBlockFixed };
 
-inline constexpr int kLargestScale = 999;
+// Both the Printer page and the launch refuse a task that names no printer to print on.
+inline constexpr TextId kNoPrinterSelected{168, L"No printer selected.", L"TS", L"KvTaskAddIn"};
 
 // A block's variables, in the order of its edits, with the controls that both margins dialogs have for it.
 template <size_t Count>

@@ -56,7 +56,7 @@ void PrintUIDlg::OnInitDialog() {
     if (!CreateTreeControl()) return End(IDCANCEL);
 
     const auto spin = Item<ui::UpDown>(IDC_PRINT_SPIN);
-    spin.SetRange(0, kLargestScale);
+    spin.SetRange(kSmallestScale, kLargestScale);
     spin.SetBuddy(Item(IDC_PRINT_SCALE));
     // Hidden, the tab is made all the same: what it writes untouched is the user's choice too.
     if (margins_tab_.IsNeeded()) margins_tab_.Create(Handle());

@@ -40,6 +40,7 @@ private:
     bool MayChangeScale() const;
     void SavePrintOptions(const ui::DataExchange& exchange) const;
     void SavePrinter(const ui::DataExchange& exchange) const;
+    bool NamesAnyPrinter() const;
     bool SaveFileSelection();
 
     // The files

@@ -12,7 +12,6 @@ constexpr wchar_t kMessageFile[] = L"KvTaskAddIn";
 constexpr TextId kCaption{0, L"Print", L"PrintUIDlg", kMessageFile};
 constexpr TextId kEnterCopies{125, L"Enter number of copies to print.", L"TS", kMessageFile};
 constexpr TextId kSelectFile{166, L"Please select at least one file.", L"TS", kMessageFile};
-constexpr TextId kNoPrinter{168, L"No printer selected.", L"TS", kMessageFile};
 constexpr TextId kBySheetSize{243, L"by sheet size"};
 constexpr TextId kPrintersByKind{244, L"Drawings: %s, other files: %s"};
 constexpr TextId kPrintersOfDrawings{245, L"Drawings: %s"};
@@ -50,7 +49,8 @@ void PrintUIDlg::LoadPrintOptions() {
     EnableControl(IDC_PRINT_PAPER, Setting(vars::kUserSizeChange, true));
     OnPaperSizeChange();
 
-    SetItemText(IDC_PRINT_SCALE, std::to_wstring(Setting(vars::kScaleValue, 0)));
+    // As the set-up page and the macro take an absent value: a scale outside the spinner's range would be refused.
+    SetItemText(IDC_PRINT_SCALE, std::to_wstring(Setting(vars::kScaleValue, 100)));
     EnableControls({IDC_PRINT_SCALE, IDC_PRINT_SPIN}, MayChangeScale());
 
     SetChecked(Setting(vars::kDefaultOrientation, kPortrait) == kPortrait ? IDC_PRINT_PORTRAIT : IDC_PRINT_LANDSCAPE);
@@ -115,7 +115,7 @@ void PrintUIDlg::SavePrintOptions(const ui::DataExchange& exchange) const {
         Write(vars::kDefaultOrientation, int{IsChecked(IDC_PRINT_PORTRAIT) ? kPortrait : kLandscape}, exchange,
               IDC_PRINT_PORTRAIT);
     }
-    if (Setting(vars::kPrinterSelectionType, kPromptForPrinter) == kPromptForPrinter) SavePrinter(exchange);
+    SavePrinter(exchange);
     if (const auto paper = paper_combo_.SelectedData(); paper && Setting(vars::kUserSizeChange, true)) {
         Write(vars::kDefaultPaperSize, static_cast<int>(*paper), exchange, IDC_PRINT_PAPER);
     }
@@ -126,18 +126,31 @@ void PrintUIDlg::SavePrintOptions(const ui::DataExchange& exchange) const {
 
     if (MayChangeScale()) {
         int scale = 0;
-        exchange.Number(IDC_PRINT_SCALE, scale);
+        exchange.Number(IDC_PRINT_SCALE, scale, kSmallestScale, kLargestScale);
         Write(vars::kScaleValue, scale, exchange, IDC_PRINT_SCALE);
     }
 }
 
+// Whatever the way of choosing it, the run needs a printer: the template has no other to fall back on.
 void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
+    const int selection = Setting(vars::kPrinterSelectionType, kFixedPrinter);
     const std::wstring printer = printer_combo_.SelectedText();
-    if (printer.empty()) {
-        ui::ShowMessage(Handle(), Translate(kNoPrinter), Translate(kCaption), MB_ICONINFORMATION);
+    const bool named = selection == kPromptForPrinter ? !printer.empty()
+                       : selection == kFixedPrinter ? !ReadStringVariable(vars::kPrinterName, Instance()).Text().empty()
+                                                    : NamesAnyPrinter();
+    if (!named) {
+        ui::ShowMessage(Handle(), Translate(kNoPrinterSelected), Translate(kCaption), MB_ICONINFORMATION);
         exchange.Fail(IDC_PRINT_PRINTER);
     }
-    Write(vars::kPrinterName, printer, exchange, IDC_PRINT_PRINTER);
+    if (selection == kPromptForPrinter) Write(vars::kPrinterName, printer, exchange, IDC_PRINT_PRINTER);
+}
+
+// By paper size, a size without a printer of its own prints on the fixed one.
+bool PrintUIDlg::NamesAnyPrinter() const {
+    if (!ReadStringVariable(vars::kPrinterName, Instance()).Text().empty()) return true;
+    return std::ranges::any_of(kPaperSizes, [this](const PaperSizeEntry& paper) {
+        return paper.printer_variable && !ReadStringVariable(paper.printer_variable, Instance()).Text().empty();
+    });
 }
 
 bool PrintUIDlg::SaveFileSelection() {

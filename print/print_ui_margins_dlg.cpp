@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/text.h"
 #include "print/print_settings.h"
 
 namespace {
@@ -132,7 +133,9 @@ void PrintUIMarginsDlg::SaveTexts(const TextBlock& block, const ui::DataExchange
 // Whole millimetres; 0 for an empty edit.
 void PrintUIMarginsDlg::SaveMarginValue(const wchar_t* variable, int control_id,
                                         const ui::DataExchange& exchange) const {
-    Write(variable, std::max(ItemNumber(control_id), 0), exchange, control_id);
+    int millimetres = 0;
+    if (!base::Trim(ItemText(control_id)).empty()) exchange.Number(control_id, millimetres, 0, kLargestMargin);
+    Write(variable, millimetres, exchange, control_id);
 }
 
 void PrintUIMarginsDlg::SaveMarginText(const wchar_t* variable, int control_id,

@@ -4,7 +4,9 @@
 
 #include "common/task_vars.h"
 #include "common/texts.h"
+#include "platform/base/text.h"
 #include "print/paper_sizes.h"
+#include "print/print_settings.h"
 
 namespace {
 
@@ -95,6 +97,22 @@ void CPrinterDlg::DoDataExchange(ui::DataExchange& exchange) {
     exchange.Radio(IDC_PRINTER_FIXED, selection_type_);
     exchange.Text(IDC_PRINTER_NAME, printer_name_);
     exchange.Text(IDC_PRINTER_NAMES, printer_names_);
+    if (exchange.IsSaving()) RequirePrinter(exchange);
+}
+
+// The run has nothing else to print on. By paper size, a size without a printer of its own takes the fixed one.
+void CPrinterDlg::RequirePrinter(const ui::DataExchange& exchange) const {
+    const auto is_blank = [](const std::wstring& name) { return base::Trim(name).empty(); };
+    bool named = !is_blank(printer_name_);
+    int control = IDC_PRINTER_NAME;
+    if (selection_type_ == kPromptForPrinter) {
+        named = named || !is_blank(printer_names_);
+        control = IDC_PRINTER_NAMES;
+    } else if (selection_type_ == kPrinterByPaperSize) {
+        named = named || std::ranges::any_of(rows_, [&](const PaperSizeRow* row) { return !is_blank(row->printer); });
+        control = IDC_PRINTER_PAPERS;
+    }
+    if (!named) exchange.Fail(control, Translate(kNoPrinterSelected));
 }
 
 void CPrinterDlg::OnInitDialog() {

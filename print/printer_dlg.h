@@ -26,6 +26,7 @@ private:
     void DoDataExchange(ui::DataExchange& exchange) override;
     void OnInitDialog() override;
 
+    void RequirePrinter(const ui::DataExchange& exchange) const;
     void FillPaperList();
     void UpdateControls();
     void MoveEditToRow(int row);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -44,13 +45,19 @@ std::wstring NumberText(T number) {
 }
 
 template <class T>
-void ExchangeNumber(const DataExchange& exchange, int id, T& number, const wchar_t* complaint) {
+void ExchangeNumber(const DataExchange& exchange, int id, T& number, const std::wstring& complaint, T lowest,
+                    T highest) {
     std::wstring text = NumberText(number);
     exchange.Text(id, text);
     if (!exchange.IsSaving()) return;
     const std::optional<T> parsed = ParseNumber<T>(text);
-    if (!parsed) exchange.Fail(id, complaint);
+    if (!parsed || *parsed < lowest || *parsed > highest) exchange.Fail(id, complaint);
     number = *parsed;
+}
+
+template <class T>
+void ExchangeNumber(const DataExchange& exchange, int id, T& number, const std::wstring& complaint) {
+    ExchangeNumber(exchange, id, number, complaint, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
 }
 
 }  // namespace
@@ -106,6 +113,17 @@ void DataExchange::Number(int id, int& number) const {
 
 void DataExchange::Number(int id, float& number) const {
     ExchangeNumber(*this, id, number, L"Please enter a number, such as 12 or 12.5.");
+}
+
+void DataExchange::Number(int id, int& number, int lowest, int highest) const {
+    ExchangeNumber(*this, id, number, base::Format(L"Please enter a whole number from %d to %d.", lowest, highest),
+                   lowest, highest);
+}
+
+void DataExchange::Number(int id, float& number, int lowest, int highest) const {
+    ExchangeNumber(*this, id, number,
+                   base::Format(L"Please enter a number from %d to %d, such as 12 or 12.5.", lowest, highest),
+                   static_cast<float>(lowest), static_cast<float>(highest));
 }
 
 void DataExchange::Fail(int id) const {

@@ -36,6 +36,9 @@ public:
 
     void Number(int id, int& number) const;
     void Number(int id, float& number) const;
+    // These refuse a number outside the range too, with one message for both faults.
+    void Number(int id, int& number, int lowest, int highest) const;
+    void Number(int id, float& number, int lowest, int highest) const;
 
     // Refuses the input and puts the focus on the control, after a message if one is given.
     [[noreturn]] void Fail(int id) const;

@@ -51,8 +51,11 @@ TEST_F(Commands, SetUpGivesThePagesOfTheTasksType) {
     }
     EXPECT_EQ(setup.option_bits, 23);
 
+    // A type that cannot be read is named, and the task opens as one without a type.
     setup.variables = {{L"__type", L"two"}};
-    EXPECT_EQ(host.OpenSetup(setup).result, DISP_E_TYPEMISMATCH);
+    EXPECT_THAT(driver::Answer(IDOK, [&] { EXPECT_EQ(host.OpenSetup(setup).result, S_OK); }).text,
+                testing::HasSubstr(L"__type holds \"two\", not a whole number."));
+    EXPECT_EQ(PageTitles(), (Texts{L"Menu Command", L"Script"}));
 }
 
 TEST_F(Commands, MissingClientLibrariesFailTheSetUp) {
@@ -72,7 +75,7 @@ TEST_F(Commands, AFailedSaveIsTheResultAndStopsTheLaterOnes) {
         {kPrint, L"__printer_headertype", L"ErrorLogPath"},
     };
     for (const auto& [type, failing, later] : cases) {
-        setup.variables = {{L"__type", type}};
+        setup.variables = {{L"__type", type}, {L"__printer_prname", L"Laser"}};
         vault.calls.Clear();
         ASSERT_EQ(host.OpenSetup(setup).result, S_OK);
         vault.calls.Fail({.at = "IArxTaskSetup::WriteValue", .result = E_ACCESSDENIED, .subject = failing});
@@ -96,7 +99,7 @@ TEST_F(Commands, WhatCouldNotBeLoadedIsNotOverwritten) {
 }
 
 TEST_F(Commands, APageThatRefusesItsInputIsNamed) {
-    setup.variables = {{L"__type", kPrint}};
+    setup.variables = {{L"__type", kPrint}, {L"__printer_prname", L"Laser"}};
     host.OpenSetup(setup);
     const auto refusal = [&] {
         sandbox::Reply reply;

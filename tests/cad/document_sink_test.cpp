@@ -153,8 +153,11 @@ TEST_F(OutputLabels, FollowTheTasksOptions) {
             {vars::kFileSheets, row.files}, {vars::kOutputSheets, row.outputs}, {vars::kNamedSheet, L"Sheet"}};
         EXPECT_EQ(OutputOptions::Read(&instance).SheetLabel(L"Actual"), row.sheet);
     }
-    instance.variables = {{vars::kFileConfs, L"many"}};
-    EXPECT_THROW(OutputOptions::Read(&instance), com::Exception);
+    // As the pages read it: as though it were absent.
+    instance.variables = {{vars::kFileConfs, L"many"}, {vars::kOutputConfs, 9}, {vars::kNamedConf, L"Conf"}};
+    const std::wstring unreadable = OutputOptions::Read(&instance).ConfigurationLabel(L"Actual");
+    instance.variables.erase(vars::kFileConfs);
+    EXPECT_EQ(unreadable, OutputOptions::Read(&instance).ConfigurationLabel(L"Actual"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "common/error_text.h"
 #include "convert/advanced_conv_op_dlg.h"
 #include "resources/convert_options_ids.h"
 #include "tests/convert/convert_fixture.h"
@@ -20,8 +21,8 @@ protected:
         Work(format, [](HWND host) { Click(host, IDOK); });
     }
 
-    void SaveSilently(ConvFormatId format) {
-        CAdvancedConvOpDlg(setup, format, L"", vault, frame.Handle()).SaveOptionsSilently();
+    void SaveSilently(ConvFormatId format, bool report = false) {
+        CAdvancedConvOpDlg(setup, format, L"", vault, frame.Handle()).SaveOptionsSilently(report);
     }
 
     static void ClickIcon(HWND host, int caption) {
@@ -143,20 +144,39 @@ TEST_F(OptionDialogs, KeepOddValuesAndGiveThemTheirType) {
     ExpectStored(setup, saved);
 }
 
-TEST_F(OptionDialogs, NameTheFirstUnusableOptionAndKeepItWhenSavedUnseen) {
+TEST_F(OptionDialogs, NameEveryUnusableOptionWithWhatIsWrongAndKeepItWhenSavedUnseen) {
     const sandbox::Values stored{{L"IgesComponentsIntoOneFile", L"perhaps"},
                                  {L"IgesCurveRepresentation", L"none"},
                                  {L"IgesRepresentation", 3},
                                  {L"IgesSystem", 9}};
-    const auto named = testing::StartsWith(L"The option IgesComponentsIntoOneFile of IGES could not be loaded: ");
+    const std::wstring refused =
+        L"IgesComponentsIntoOneFile holds \"perhaps\", not True or False.\n"
+        L"IgesCurveRepresentation holds \"none\", not a whole number.";
+    const std::wstring heading = L"These options of IGES could not be loaded, and show their defaults:\n\n";
     setup.variables = stored;
-    EXPECT_THAT(Answer(IDOK, [&] { Confirm(Iges); }).text, named);
-    ExpectStored(setup, {{L"IgesCurveRepresentation", 0}, {L"IgesRepresentation", 3}, {L"IgesSystem", 9}});
+    EXPECT_EQ(Answer(
+                  IDOK, [&] { Confirm(Iges); }, "options_refused")
+                  .text,
+              heading + refused);
+    ExpectStored(setup, {{L"IgesComponentsIntoOneFile", true},
+                         {L"IgesCurveRepresentation", 0},
+                         {L"IgesRepresentation", 3},
+                         {L"IgesSystem", 9}});
 
+    // Unannounced, the task keeps them; announced, they get the defaults that the message spoke of.
+    setup.variables = stored;
+    SaveSilently(Iges);
+    ExpectStored(setup, stored);
+    setup.variables = stored;
+    EXPECT_EQ(Answer(IDOK, [&] { SaveSilently(Iges, true); }).text, heading + refused);
+    ExpectStored(setup, {{L"IgesComponentsIntoOneFile", true}, {L"IgesCurveRepresentation", 0}});
+
+    // What could not be read at all keeps its value, announced or not.
     setup.variables = stored;
     vault.calls.Fail({.at = "IArxTaskSetup::ReadValue", .subject = L"IgesRepresentation"});
-    EXPECT_THAT(Answer(IDOK, [&] { SaveSilently(Iges); }).text, named);
-    ExpectStored(setup, stored);
+    EXPECT_EQ(Answer(IDOK, [&] { SaveSilently(Iges, true); }).text,
+              heading + L"IgesRepresentation could not be read: " + ErrorText(E_FAIL) + L"\n" + refused);
+    ExpectStored(setup, {{L"IgesRepresentation", 3}});
 }
 
 TEST_F(OptionDialogs, StayOpenAfterAFailedWrite) {

@@ -70,8 +70,9 @@ TEST_F(SetUpPage, FindsTheStoredFormatByItsWholeLabelOrElsePrompts) {
     }
 }
 
-TEST_F(SetUpPage, ThrowsOnAValueThatCannotBeConvertedAndOnAFailedWrite) {
-    EXPECT_EQ(com::Attempt([&] { Open({{L"OutputConfs", L"many"}}); }), DISP_E_TYPEMISMATCH);
+TEST_F(SetUpPage, TakesAValueThatCannotBeConvertedForItsDefaultAndThrowsOnAFailedWrite) {
+    Open({{L"OutputConfs", L"many"}});
+    ExpectSaves({{L"OutputConfs", 3}});
     Open();
     vault.calls.Fail({.at = "IArxTaskSetup::WriteValue", .result = E_ACCESSDENIED, .subject = L"StlQuality"});
     EXPECT_EQ(com::Attempt([&] { return settings->Save(setup); }), E_ACCESSDENIED);

@@ -311,6 +311,28 @@ TEST_F(ConvertTask, WithEverySettingChangedComesBackUnchanged) {
     ExpectJust(&Setting::changed, names);
 }
 
+// Each launch saves the options of every format, but only the chosen format's are of interest to the user.
+TEST_F(ConvertTask, NamesOnlyTheChosenFormatsOptionsThatCannotBeUsedAndOnlyOnce) {
+    play.setup.variables = {{L"__type", 1},
+                            {L"FileFormat", L"ACIS (*.sat)"},
+                            {L"AcisVersion", L"new"},
+                            {L"AcisGeometry", 2},
+                            {L"PdfInColor", L"perhaps"}};
+    static_cast<sandbox::TaskData&>(play.instance) = play.setup;
+    sandbox::CommandItemArray items = sandbox::CommandItems(play.vault, {{L"P.kvpprt"}});
+    host.attended = false;
+    const std::wstring named =
+        L"These options of ACIS could not be loaded, and show their defaults:\n\n"
+        L"AcisVersion holds \"new\", not a whole number.";
+    for (int launch = 0; launch < 2; ++launch) {
+        play.instance.variables = play.setup.variables;
+        host.messages.clear();
+        ASSERT_TRUE(host.Conclude(host.OpenLaunch(play.instance, items)).Accepted());
+        EXPECT_EQ(host.messages, std::vector{named});
+        ExpectStored(play.instance, {{L"AcisVersion", 18}, {L"AcisGeometry", 2}, {L"PdfInColor", L"perhaps"}});
+    }
+}
+
 TEST_F(ConvertTask, CannotBeSetUpWithoutAVariableManagerAndLosesNothing) {
     play.setup.variables[L"FileCardData"] = L"Project;4;\n";
     const sandbox::Values stored = play.setup.variables;

@@ -188,6 +188,44 @@ TEST_F(PrintTemplate, AppliesTheTasksPaperScaleMarginsHeaderAndFooter) {
     EXPECT_EQ(report["prints"][0]["footer"], json({{"left", "l"}, {"center", "c"}, {"right", "r"}}));
 }
 
+// What the pages and the launch cannot take reaches the macro as they read it: their default.
+TEST_F(PrintTemplate, ReadsEachStoredValueAsThePagesDo) {
+    const struct {
+        const char* variables;
+        bool fit;
+        double percent;
+        long orientation;
+        long copies;
+        std::vector<double> margins;
+    } cases[] = {
+        {R"({"scalefit": "yes", "scalevalue": 40})", true, 40, 2, 1, {}},
+        {R"({"scalefit": "False", "scalevalue": 40})", false, 40, 2, 1, {}},
+        {R"({"scalefit": false, "scalevalue": 1500})", false, 100, 2, 1, {}},
+        {R"({"scalefit": false, "scalevalue": 0})", false, 100, 2, 1, {}},
+        {R"({"deforientation": 7, "copycount": "two"})", true, 100, 2, 1, {}},
+        {R"({"deforientation": "0", "copycount": "2"})", true, 100, 1, 2, {}},
+        {R"({"margintype": "some", "margintop": -5, "marginbottom": "wide", "marginleft": 3, "marginright": 4})",
+         true,
+         100,
+         2,
+         1,
+         {0, 0, 0.003, 0.004}},
+    };
+    for (const auto& [given, fit, percent, orientation, copies, margins] : cases) {
+        SCOPED_TRACE(given);
+        json variables = json::parse(given);
+        variables.update({{"prseltype", 3}, {"prname", "Usual"}, {"papsize_A4", "A4"}});
+        Print(R"([{"path": "P.kvpprt"}])", variables.dump());
+        ExpectLog({});
+        EXPECT_THAT(Prints(), ElementsAre("P.kvpprt: Usual 9 " + std::to_string(orientation)));
+        const sandbox::PrintEntry print = Journal().prints.at(0);
+        EXPECT_EQ(print.fit_to_paper, fit);
+        EXPECT_EQ(print.percent, percent);
+        EXPECT_EQ(print.copies, copies);
+        EXPECT_THAT(print.margins, testing::Pointwise(DoubleEq(), margins));
+    }
+}
+
 TEST_F(PrintTemplate, LogsAMissingOrUnknownPrinter) {
     Print(kDocuments, R"({"prseltype": 2, "papsize_A3": "A3"})", kNamed);
     ExpectLog({"Could not print document 'P.kvpprt' and configuration 'Long \"&\" ?'. No printer was selected.",

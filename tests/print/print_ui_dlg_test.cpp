@@ -72,8 +72,10 @@ protected:
         Press(VK_SPACE);
     }
 
-    static std::wstring Refusal(HWND dialog) {
-        const std::wstring text = Answer(IDOK, [&] { Click(dialog, IDOK); }).text;
+    static std::wstring Refusal(HWND dialog, const std::string& picture = {}) {
+        const std::wstring text = Answer(
+                                      IDOK, [&] { Click(dialog, IDOK); }, picture)
+                                      .text;
         EXPECT_TRUE(IsWindowVisible(dialog));
         return text;
     }
@@ -285,14 +287,89 @@ TEST_F(PrintLaunch, BadInputKeepsTheDialogOpen) {
             EXPECT_TRUE(HasFocus(dialog, IDC_PRINT_COPIES));
         }
         Type(dialog, IDC_PRINT_COPIES, L"1");
-        Type(dialog, IDC_PRINT_SCALE, L"");
-        EXPECT_EQ(Refusal(dialog), L"Please enter a whole number.");
+        for (const wchar_t* scale : {L"", L"0", L"1000", L"1500", L"-1"}) {
+            Type(dialog, IDC_PRINT_SCALE, scale);
+            EXPECT_EQ(Refusal(dialog), L"Please enter a whole number from 1 to 999.");
+            EXPECT_TRUE(HasFocus(dialog, IDC_PRINT_SCALE));
+        }
         Type(dialog, IDC_PRINT_SCALE, L"100");
+        Choose(dialog, IDC_PRINT_TABS, L"Margins");
+        Click(dialog, IDC_MARGINS_FIXED);
+        for (const wchar_t* margin : {L"-5", L"wide", L"1001"}) {
+            Type(dialog, IDC_MARGINS_EDIT + 1, margin);
+            EXPECT_EQ(Refusal(dialog), L"Please enter a whole number from 0 to 1000.");
+            EXPECT_TRUE(HasFocus(dialog, IDC_MARGINS_EDIT + 1));
+        }
+        InspectTab(dialog, L"Margins", "print_launch_margin_refused");
+        Refusal(dialog, "print_launch_margin_message");
+        Type(dialog, IDC_MARGINS_EDIT + 1, L"");
+        Choose(dialog, IDC_PRINT_TABS, L"Files");
         Toggle(dialog, kAssembly);
         Toggle(dialog, kDrawing);
         EXPECT_EQ(Refusal(dialog), L"Please select at least one file.");
     }));
     EXPECT_THAT(Launched(), ElementsAre(L"Top.kvpasm 1"));
+}
+
+TEST_F(PrintLaunch, ATaskThatNamesNoPrinterIsRefusedShownOrHidden) {
+    const sandbox::Values cases[] = {
+        {{L"prname", L""}},
+        {{L"prname", L""}, {L"prnamelist", L"Laser"}},
+        {{L"prseltype", 1}, {L"prname", L""}},
+        {{L"prseltype", 2}, {L"prname", L""}},
+    };
+    for (const sandbox::Values& stored : cases) {
+        SCOPED_TRACE(testing::PrintToString(stored.size()));
+        Given(stored);
+        host.attended = true;
+        EXPECT_FALSE(Launch([](HWND dialog) {
+            EXPECT_EQ(Refusal(dialog), L"No printer selected.");
+            InspectTab(dialog, L"Files", "print_launch_no_printer");
+        }));
+        sandbox::Values hidden = stored;
+        hidden[L"showprintdlg"] = false;
+        Given(hidden);
+        host.attended = false;
+        host.messages.clear();
+        EXPECT_FALSE(Launch());
+        EXPECT_THAT(host.messages, ElementsAre(L"No printer selected."));
+    }
+    // By paper size, the fixed printer stands in for the sizes without one.
+    Given({{L"prseltype", 2}, {L"showprintdlg", false}});
+    EXPECT_TRUE(Launch());
+    Given({{L"prseltype", 2}, {L"prname", L""}, {L"papsize_A3", L"Plotter"}, {L"showprintdlg", false}});
+    EXPECT_TRUE(Launch());
+}
+
+// The launch reads each stored value as the set-up pages do, and so does the run.
+TEST_F(PrintLaunch, ReadsWhatItCannotTakeAsThePagesDo) {
+    const struct {
+        sandbox::Values stored;
+        bool printer_enabled;
+        bool scale_enabled;
+        const wchar_t* scale;
+        int orientation;
+    } cases[] = {
+        {{{L"prseltype", 3}, {L"prnamelist", L"Plotter"}}, false, false, L"100", IDC_PRINT_PORTRAIT},
+        {{{L"prseltype", -1}, {L"prnamelist", L"Plotter"}}, false, false, L"100", IDC_PRINT_PORTRAIT},
+        {{{L"scalefit", L"False"}, {L"scalevalue", 1500}}, false, true, L"100", IDC_PRINT_PORTRAIT},
+        {{{L"scalefit", L"yes"}, {L"scalevalue", 40}}, false, false, L"40", IDC_PRINT_PORTRAIT},
+        {{{L"scalefit", false}, {L"userscalechange", L"False"}}, false, false, L"100", IDC_PRINT_PORTRAIT},
+        {{{L"deforientation", 7}, {L"scalevalue", L""}}, false, false, L"100", IDC_PRINT_LANDSCAPE},
+        {{{L"deforientation", L"1"}}, false, false, L"100", IDC_PRINT_LANDSCAPE},
+    };
+    for (const auto& [stored, printer_enabled, scale_enabled, scale, orientation] : cases) {
+        SCOPED_TRACE(testing::PrintToString(stored.begin()->first));
+        Given(stored);
+        EXPECT_TRUE(Launch([&](HWND dialog) {
+            EXPECT_EQ(IsEnabled(dialog, IDC_PRINT_PRINTER), printer_enabled);
+            EXPECT_EQ(IsEnabled(dialog, IDC_PRINT_SCALE), scale_enabled);
+            EXPECT_EQ(Text(dialog, IDC_PRINT_SCALE), scale);
+            EXPECT_TRUE(IsChecked(dialog, orientation));
+            Click(dialog, IDOK);
+        }));
+        EXPECT_EQ(Stored(L"prname"), L"Laser");
+    }
 }
 
 TEST_F(PrintLaunch, AFailedWriteIsShownAndTheNextTryWritesWhatIsChosenThen) {

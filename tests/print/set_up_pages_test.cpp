@@ -47,9 +47,10 @@ TEST_F(PrintPages, ANewTaskIsSavedWithTheDefaults) {
     EXPECT_TRUE(SpinsItsEdit(Page(kPaperPage), IDC_PAPER_SPIN, IDC_PAPER_SCALE));
     EXPECT_FALSE(IsEnabled(Page(L"Margins"), IDC_MARGINS_EDIT));
 
+    Type(Page(L"Printer"), IDC_PRINTER_NAME, L"Laser");
     EXPECT_TRUE(host.Press().Accepted());
     ExpectStored({{L"prseltype", 0},
-                  {L"prname", L""},
+                  {L"prname", L"Laser"},
                   {L"papsize_DEF", L""},
                   {L"usedrwnfo", true},
                   {L"defpapsize", 10},
@@ -78,7 +79,7 @@ TEST_F(PrintPages, StoredSettingsSurviveASetUp) {
                                  {L"deforientation", 0},
                                  {L"userorientchange", false},
                                  {L"scalefit", false},
-                                 {L"scalevalue", 1500},
+                                 {L"scalevalue", 999},
                                  {L"userscalechange", false},
                                  {L"margintype", 2},
                                  {L"headertype", 0},
@@ -103,7 +104,8 @@ TEST_F(PrintPages, StoredSettingsSurviveASetUp) {
 }
 
 TEST_F(PrintPages, ValuesOfOtherTypesAreConverted) {
-    Open({{L"papsize_A", 42},
+    Open({{L"prname", L"Laser"},
+          {L"papsize_A", 42},
           {L"usedrwnfo", L"0"},
           {L"usersizechange", 0x10000},
           {L"deforientation", L"0"},
@@ -122,8 +124,47 @@ TEST_F(PrintPages, ValuesOfOtherTypesAreConverted) {
                   {L"defpapsize", 10}});
 }
 
+TEST_F(PrintPages, ATaskThatNamesNoPrinterIsRefused) {
+    const struct {
+        sandbox::Values stored;
+        int field;
+        const wchar_t* typed;
+    } cases[] = {
+        {{}, IDC_PRINTER_NAME, L"Laser"},
+        {{{L"prseltype", 0}, {L"prname", L" "}, {L"prnamelist", L"Laser"}, {L"papsize_A4", L"Laser"}},
+         IDC_PRINTER_NAME,
+         L"Laser"},
+        {{{L"prseltype", 1}}, IDC_PRINTER_NAMES, L"Laser\r\nPlotter"},
+        {{{L"prseltype", 2}, {L"prnamelist", L"Laser"}}, IDC_PRINTER_PAPERS, nullptr},
+    };
+    for (const auto& [stored, field, typed] : cases) {
+        SCOPED_TRACE(testing::PrintToString(field));
+        Open(stored);
+        sandbox::Reply reply;
+        EXPECT_EQ(Answer(
+                      IDOK, [&] { reply = host.Press(); }, "print_printer_refused")
+                      .text,
+                  L"No printer selected.");
+        EXPECT_TRUE(reply.cancelled);
+        EXPECT_EQ(reply.text, L"Printer");
+        EXPECT_TRUE(HasFocus(Page(L"Printer"), field));
+        EXPECT_FALSE(setup.Text(L"__printer_papsize_DEF")) << "nothing is saved";
+        if (typed) {
+            Type(Page(L"Printer"), field, typed);
+        } else {
+            ClickCell(Page(L"Printer"), IDC_PRINTER_PAPERS, 10, 1);
+            TypeKeys(L"Laser");
+            Press(VK_RETURN);
+        }
+        EXPECT_TRUE(host.Press().Accepted());
+    }
+    // By paper size, a size without a printer of its own prints on the fixed one.
+    Open({{L"prseltype", 2}, {L"prname", L"Laser"}});
+    EXPECT_TRUE(host.Press().Accepted());
+}
+
 TEST_F(PrintPages, WhatIsNoNumberIsRefusedAndNothingIsSaved) {
-    Open({{L"scalefit", false}, {L"margintype", 2}});
+    Open({{L"scalefit", false}, {L"margintype", 2}, {L"prname", L"Laser"}});
     const auto refusing_page = [&] {
         sandbox::Reply reply;
         EXPECT_THAT(Answer(IDOK, [&] { reply = host.Press(); }).text, testing::HasSubstr(L"number"));
@@ -131,11 +172,17 @@ TEST_F(PrintPages, WhatIsNoNumberIsRefusedAndNothingIsSaved) {
         EXPECT_FALSE(setup.Text(L"__printer_prseltype"));
         return reply.text;
     };
-    Type(Page(kPaperPage), IDC_PAPER_SCALE, L"");
     Type(Page(L"Margins"), IDC_MARGINS_EDIT + 2, L"wide");
-    EXPECT_EQ(refusing_page(), L"Paper Size and Orientation");
+    for (const wchar_t* scale : {L"", L"0", L"1000", L"-1"}) {
+        Type(Page(kPaperPage), IDC_PAPER_SCALE, scale);
+        EXPECT_EQ(refusing_page(), L"Paper Size and Orientation");
+    }
+    Inspect("print_paper_scale_refused");
     Type(Page(kPaperPage), IDC_PAPER_SCALE, L"50");
-    EXPECT_EQ(refusing_page(), L"Margins");
+    for (const wchar_t* margin : {L"wide", L"-0.5", L"1000.5"}) {
+        Type(Page(L"Margins"), IDC_MARGINS_EDIT + 2, margin);
+        EXPECT_EQ(refusing_page(), L"Margins");
+    }
     Type(Page(L"Margins"), IDC_MARGINS_EDIT + 2, L"7.5");
     EXPECT_TRUE(host.Press().Accepted());
     ExpectStored({{L"scalevalue", 50}, {L"marginleft", 7.5f}});
@@ -149,7 +196,7 @@ TEST_F(PrintPages, AFailedReadOrWriteFailsTheSetUp) {
 
     vault.calls.Clear();
     vault.calls.Fail({.at = "IArxTaskSetup::WriteValue", .subject = L"__printer_headertype"});
-    Open();
+    Open({{L"prname", L"Laser"}});
     EXPECT_EQ(host.Press().result, E_FAIL);
     EXPECT_FALSE(setup.Text(L"__printer_footertype") || setup.Text(L"__printer_showprintdlg"));
 }
@@ -219,7 +266,7 @@ TEST_F(PrintPages, PrintersAreTypedIntoTheirCells) {
 
 TEST_F(PrintPages, PickingAFolderChangesOnlyTheFolder) {
     vault.MakeFolder(L"Logs");
-    Open();
+    Open({{L"prname", L"Laser"}});
     const HWND page = Page(L"Files");
     Check(page, IDC_FILES_SHOW_DIALOG, false);
     const std::pair<std::optional<std::wstring>, std::wstring> picks[] = {

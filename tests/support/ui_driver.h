@@ -94,7 +94,8 @@ struct ShownMessage {
 
 // Each of these runs an action that must open something, and deals with it. They may be nested in one another; of two
 // that wait for the same kind of window, the inner gets the first.
-ShownMessage Answer(int button, const Action& action);
+// With a `picture` name, the message box is photographed first.
+ShownMessage Answer(int button, const Action& action, const std::string& picture = {});
 // The script runs inside the dialog's own loop. A dialog that it leaves open is cancelled.
 void WithDialog(const Action& action, const std::function<void(HWND dialog)>& script);
 // `path` leads through submenus to an item; an empty one closes the menu. Returns the texts of the last menu reached.

@@ -156,10 +156,11 @@ void WatchPopups() {
     [[maybe_unused]] static const UINT_PTR timer = SetTimer(nullptr, 0, kLookEveryMs, LookForPopups);
 }
 
-ShownMessage Answer(int button, const Action& action) {
+ShownMessage Answer(int button, const Action& action, const std::string& picture) {
     ShownMessage message;
     Expect(Popup::kMessageBox, L"message box", action, [&](HWND box) {
         message = ReadMessageBox(box);
+        if (!picture.empty()) Screenshot(box, picture);
         if (!IsWindowVisible(GetDlgItem(box, button))) {
             Fail(base::Format(L"The message \"%s\" has no button %d", message.text, button));
         }

@@ -17,12 +17,15 @@ bool NamesDriveOrShare(const std::wstring& folder) {
 
 }  // namespace
 
-// A folder that names a drive or a share, with or without a leading backslash, is taken as it is. Any other lies
-// under the vault root, however its steps and characters are written: it may come from a task's name.
+// A folder that names a drive or a share, with or without a leading backslash, is taken as it is, less what no path
+// can hold. Any other lies under the vault root, however its steps and characters are written: it may come from a
+// task's name. So no placeholder is left in it either: the macros would fill that in for each file, and write their
+// lines where the add-in never looks.
 std::wstring MacroBuilder::LogFolderOf(const std::wstring& setting) {
-    if (setting.starts_with(L"\\\\")) return setting;
+    if (setting.starts_with(L"\\\\")) return L"\\\\" + WithoutForbiddenCharacters(setting.substr(2));
     const std::wstring folder = base::TrimLeft(setting, L"\\");
-    return NamesDriveOrShare(folder) ? folder : AsFolderPath(folder);
+    if (!NamesDriveOrShare(folder)) return AsFolderPath(folder);
+    return folder.substr(0, 2) + WithoutForbiddenCharacters(folder.substr(2));
 }
 
 std::wstring MacroBuilder::ReadLogPath() const {

@@ -28,9 +28,13 @@ bool IsDeviceName(std::wstring_view name) {
 
 }  // namespace
 
-std::wstring AsRelativePath(std::wstring text) {
+std::wstring WithoutForbiddenCharacters(std::wstring text) {
     std::erase_if(text, [](wchar_t unit) { return unit < L' ' || kForbidden.find(unit) != kForbidden.npos; });
-    std::vector<std::wstring> steps = base::Split(text, kSeparators);
+    return text;
+}
+
+std::wstring AsRelativePath(std::wstring text) {
+    std::vector<std::wstring> steps = base::Split(WithoutForbiddenCharacters(std::move(text)), kSeparators);
     std::erase_if(steps, [](const std::wstring& step) { return base::Trim(step, L". ").empty(); });
     return base::Join(steps, L"\\");
 }

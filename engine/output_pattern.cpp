@@ -260,5 +260,8 @@ bool OutputPathShape::Holds(std::wstring_view stem, const Marker& marker) const 
         // A marker at the very end of the pattern stands for anything too.
         open_end = start > 0 && start == text.size();
     }
+    // What fills the gap behind a piece may be nothing and end the step, and the macro then drops the points and
+    // blanks at the piece's end.
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) pieces[i] = base::TrimRight(pieces[i], L". ");
     return HoldsInOrder(stem, pieces, open_end);
 }

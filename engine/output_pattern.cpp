@@ -153,16 +153,21 @@ std::wstring AsPathHoldsIt(std::wstring_view text, size_t offset = 0, std::vecto
 }
 
 // For comparing paths: in lower case, with runs of separators as one, and without the points and blanks at the end of a
-// step, which the macro drops.
+// step, which the macro drops. A whole step that Windows takes for a device gets the macro's underscore.
 std::wstring Normalised(std::wstring_view text) {
     std::wstring normalised;
+    std::optional<size_t> step;  // Where the current step began, when the text holds its start.
     for (const wchar_t unit : base::ToLower(text)) {
         if (unit != L'\\' && unit != L'/') {
             normalised += unit;
             continue;
         }
         while (normalised.ends_with(L'.') || normalised.ends_with(L' ')) normalised.pop_back();
+        if (step && *step < normalised.size() && IsDeviceName(std::wstring_view(normalised).substr(*step))) {
+            normalised.insert(*step, 1, L'_');
+        }
         if (!normalised.ends_with(L'\\')) normalised += L'\\';
+        step = normalised.size();
     }
     return normalised;
 }

@@ -11,25 +11,45 @@ namespace {
 
 constexpr wchar_t kLogExtension[] = L".log";
 
-bool NamesDriveOrShare(const std::wstring& folder) {
-    return folder.starts_with(L"\\\\") || folder.find(L':') == 1;
+constexpr wchar_t kSeparators[] = L"\\/";
+
+bool NamesShare(const std::wstring& folder) {
+    return folder.size() >= 2 && folder.find_first_not_of(kSeparators) >= 2;
 }
 
-// Windows makes each folder without the points and blanks at the end of its name, and the log's path must name the
-// folders that it made.
+bool NamesDriveOrShare(const std::wstring& folder) {
+    return NamesShare(folder) || folder.find(L':') == 1;
+}
+
+// The drive or the share as Windows resolves the folder's spelling, and below it the steps that it makes, as it makes
+// them under the vault root: the log's path must name the folders that were made.
 std::wstring AsMadeFolder(const std::wstring& folder) {
-    std::vector<std::wstring> steps = base::Split(base::CanonicalPath(folder), L"\\");
-    for (std::wstring& step : steps) step = base::TrimRight(step, L". ");
-    return (folder.starts_with(L"\\\\") ? L"\\\\" : L"") + base::Join(steps, L"\\");
+    constexpr std::wstring_view kVerbatim = L"\\\\?\\";
+    constexpr std::wstring_view kVerbatimShare = L"\\\\?\\UNC\\";
+    // With a separator at its end, no step of it is taken for a device: Windows makes no folder of that name.
+    std::wstring resolved = base::CanonicalPath(folder + L'\\');
+    if (resolved.starts_with(kVerbatimShare)) {
+        resolved = L"\\\\" + resolved.substr(kVerbatimShare.size());
+    } else if (resolved.starts_with(kVerbatim)) {
+        resolved.erase(0, kVerbatim.size());
+    }
+    const bool is_share = resolved.starts_with(L"\\\\");
+    std::vector<std::wstring> steps = base::Split(resolved, L"\\");
+    const size_t root_steps = std::min(steps.size(), size_t{is_share ? 2u : 1u});
+    std::vector<std::wstring> rest(steps.begin() + root_steps, steps.end());
+    const std::wstring root = (is_share ? L"\\\\" : L"") +
+                              base::Join(std::vector<std::wstring>(steps.begin(), steps.begin() + root_steps), L"\\");
+    return base::JoinPath(root, AsFolderPath(base::Join(rest, L"\\")));
 }
 
 }  // namespace
 
-// A folder that names a drive or a share, with or without a leading backslash, keeps it. Any other lies under the vault
-// root, however its steps and characters are written: it may come from a task's name.
+// A folder that names a drive or a share, with or without a leading separator, keeps it. Any other lies under the vault
+// root, however its steps and characters are written: it may come from a task's name. Either way no placeholder is
+// left in it: the macros would fill that in for each file, and write their lines where the add-in never looks.
 std::wstring MacroBuilder::LogFolderOf(const std::wstring& setting) {
-    if (setting.starts_with(L"\\\\")) return AsMadeFolder(setting);
-    const std::wstring folder = base::TrimLeft(setting, L"\\");
+    if (NamesShare(setting)) return AsMadeFolder(setting);
+    const std::wstring folder = base::TrimLeft(setting, kSeparators);
     return NamesDriveOrShare(folder) ? AsMadeFolder(folder) : AsFolderPath(folder);
 }
 

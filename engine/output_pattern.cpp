@@ -19,9 +19,13 @@ bool StandsForFreeText(std::wstring_view placeholder) {
 
 }  // namespace
 
-std::wstring AsRelativePath(std::wstring text) {
+std::wstring WithoutForbiddenCharacters(std::wstring text) {
     std::erase_if(text, [](wchar_t unit) { return unit < L' ' || kForbidden.find(unit) != kForbidden.npos; });
-    std::vector<std::wstring> steps = base::Split(text, kSeparators);
+    return text;
+}
+
+std::wstring AsRelativePath(std::wstring text) {
+    std::vector<std::wstring> steps = base::Split(WithoutForbiddenCharacters(std::move(text)), kSeparators);
     std::erase_if(steps, [](const std::wstring& step) { return base::Trim(step, L". ").empty(); });
     return base::Join(steps, L"\\");
 }
@@ -141,16 +145,21 @@ std::wstring AsPathHoldsIt(std::wstring_view text, size_t offset = 0, std::vecto
 }
 
 // For comparing paths: in lower case, with runs of separators as one, and without the points and blanks at the end of a
-// step, which the macro drops.
+// step, which the macro drops. A whole step that Windows takes for a device gets the macro's underscore.
 std::wstring Normalised(std::wstring_view text) {
     std::wstring normalised;
+    std::optional<size_t> step;  // Where the current step began, when the text holds its start.
     for (const wchar_t unit : base::ToLower(text)) {
         if (unit != L'\\' && unit != L'/') {
             normalised += unit;
             continue;
         }
         while (normalised.ends_with(L'.') || normalised.ends_with(L' ')) normalised.pop_back();
+        if (step && *step < normalised.size() && !base::DeviceOf(std::wstring_view(normalised).substr(*step)).empty()) {
+            normalised.insert(*step, 1, L'_');
+        }
         if (!normalised.ends_with(L'\\')) normalised += L'\\';
+        step = normalised.size();
     }
     return normalised;
 }
@@ -248,5 +257,8 @@ bool OutputPathShape::Holds(std::wstring_view stem, const Marker& marker) const 
         // A marker at the very end of the pattern stands for anything too.
         open_end = start > 0 && start == text.size();
     }
+    // What fills the gap behind a piece may be nothing and end the step, and the macro then drops the points and
+    // blanks at the piece's end.
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) pieces[i] = base::TrimRight(pieces[i], L". ");
     return HoldsInOrder(stem, pieces, open_end);
 }

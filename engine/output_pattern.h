@@ -38,6 +38,9 @@ std::wstring VariableMarker(std::wstring_view name);
 // comes once; empty pieces are none.
 std::vector<std::wstring> UsedVariableNames(std::wstring_view list, const std::vector<std::wstring>& paths);
 
+// A text without the characters that no step of a path can hold: control characters and <>:*?"|.
+std::wstring WithoutForbiddenCharacters(std::wstring text);
+
 // A text as steps of a path below some folder: characters that a path cannot hold are left out, and so are steps of
 // nothing but points and blanks, which could lead up and out of it.
 std::wstring AsRelativePath(std::wstring text);

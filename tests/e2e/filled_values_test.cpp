@@ -1,5 +1,6 @@
 // What a run fills into its macros and output paths: the vault's values as they stand, each file's card values once,
 // and a refusal of exactly the paths in which a marker of the administrator's was left unfilled.
+#include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "tests/e2e/template_test.h"
 
@@ -72,6 +73,20 @@ TEST_F(FilledValues, RefuseJustThePathsThatStillHoldAMarkerWhereThePatternHasIt)
          "",
          {},
          {RefusalOf("P %RevA%.pdf", "%Rev:A%")}},
+        {"the macro drops the point that ends the marker's step",
+         {{"path", "P.kvpprt"}},
+         "<Path>\\%Projekt%.<Revision>\\<Filename>",
+         "",
+         "",
+         {},
+         {RefusalOf("%Projekt%\\P.pdf", "%Projekt%")}},
+        {"the macro renames a step that Windows takes for a device",
+         {{"path", "P.kvpprt"}},
+         "<Path>\\Aux\\%Projekt% <Filename>",
+         "",
+         "",
+         {},
+         {RefusalOf("_Aux\\%Projekt% P.pdf", "%Projekt%")}},
         {"the values bring percent signs of their own",
          {{"path", "P.kvpprt"}, {"card", {{"Default", {{"Project", "50%"}, {"Number", "%3"}}}}}},
          "<Path>\\%Project%-%Number%",
@@ -150,6 +165,22 @@ TEST_F(FilledValues, ForAllConfigurationsFillAPathWhereAConfigurationHasNone) {
         const com::Variant* const value = file->Value(L"Project");
         ASSERT_TRUE(value) << path;
         EXPECT_EQ(com::ToText(*value), project) << path;
+    }
+}
+
+// The log's folder is the same for every file of the run, for the add-in and for the macros, so that their lines make
+// the run fail, also where the setting names a drive or a share and holds what a placeholder would fill in.
+TEST_F(FilledValues, OfTheFilesNeverMoveTheLog) {
+    const TempFolder logs;
+    const std::wstring folder = logs / L"Version Filename";
+    for (const std::wstring& setting : {logs / L"<Version> <Filename>", L"\\" + (logs / L"<Version> <Filename>")}) {
+        SCOPED_TRACE(Utf8(setting));
+        Convert(json::parse(R"([{"path": "Notes.txt"}, {"path": "P.kvpprt", "version": 2}])"),
+                {{"ErrorLogPath", Utf8(setting)}});
+        EXPECT_EQ(report.at("status"), 9) << report.at("text");
+        EXPECT_EQ(base::ReadBytes(base::JoinPath(folder, play->instance.id + L".log")).value_or(""),
+                  "The file extension 'txt' is not supported.\r\n");
+        base::RemoveFile(base::JoinPath(folder, play->instance.id + L".log"));
     }
 }
 

@@ -141,6 +141,10 @@ TEST_F(ErrorLog, LiesUnderTheRootUnlessItsFolderIsAbsolute) {
         {L"\\\\server\\logs", L"\\\\server\\logs"},
         {L"Logs.\\To PDF \\CONIN$", Local(L"Logs\\To PDF\\_CONIN$")},
         {L"D:\\Logs. \\Convert.", L"D:\\Logs\\Convert"},
+        {L"\\\\?\\D:\\Logs\\<Version>", L"D:\\Logs\\Version"},
+        {L"\\\\.\\D:\\Logs\\NUL", L"D:\\Logs\\_NUL"},
+        {L"\\\\?\\UNC\\server\\logs\\a|b", L"\\\\server\\logs\\ab"},
+        {L"//server/logs/To PDF ", L"\\\\server\\logs\\To PDF"},
         {std::wstring(300, L'a'), Local(std::wstring(300, L'a'))},
     };
     for (const auto& [setting, folder] : cases) {

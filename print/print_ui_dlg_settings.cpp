@@ -157,6 +157,8 @@ void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
 // By paper size, each kind of checked file needs a printer: a model or a drawing printed on the chosen paper has no
 // other than the one that the box shows.
 bool PrintUIDlg::PrintsEachCheckedKind() const {
+    // With nothing checked, the user is told to check something first.
+    if (files_.CheckedCount() == 0) return true;
     const auto printers = PrintersByPaperSize();
     if (!printers) return NamesAnyPrinter();
     const auto [drawings, others] = files_.CheckedKinds();

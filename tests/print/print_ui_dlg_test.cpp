@@ -379,6 +379,16 @@ TEST_F(PrintLaunch, ByPaperSizeEachCheckedKindNeedsAPrinter) {
         EXPECT_EQ(Launch(), launched);
         EXPECT_THAT(host.messages, launched ? Texts{} : Texts{L"No printer selected."});
     }
+    // Files come first: with none checked, none lacks a printer.
+    Given({{L"prseltype", 2}, {L"prname", L""}, {L"papsize_A3", L"Plotter"}});
+    host.attended = true;
+    EXPECT_FALSE(Launch([](HWND dialog) {
+        Toggle(dialog, kAssembly);
+        Toggle(dialog, kDrawing);
+        EXPECT_EQ(Refusal(dialog), L"Please select at least one file.");
+        Toggle(dialog, kPart);
+        EXPECT_EQ(Refusal(dialog), L"No printer selected.");
+    }));
 }
 
 // The launch reads each stored value as the set-up pages do, and so does the run.

@@ -1,4 +1,5 @@
 // The print launch dialog's controls, from the task instance's variables and back.
+#include "platform/base/text.h"
 #include "platform/ui/message_box.h"
 #include "print/paper_sizes.h"
 #include "print/print_settings.h"
@@ -15,6 +16,11 @@ constexpr TextId kSelectFile{166, L"Please select at least one file.", L"TS", kM
 constexpr TextId kBySheetSize{243, L"by sheet size"};
 constexpr TextId kPrintersByKind{244, L"Drawings: %s, other files: %s"};
 constexpr TextId kPrintersOfDrawings{245, L"Drawings: %s"};
+
+// As the Printer page takes it: blanks name no printer.
+bool IsBlank(const std::wstring& name) {
+    return base::Trim(name).empty();
+}
 
 int CompareNamesNoCase(const Str& left, const Str& right) {
     return base::CompareNoCase(left.Text(), right.Text());
@@ -144,9 +150,10 @@ void PrintUIDlg::SavePrintOptions(const ui::DataExchange& exchange) const {
 void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
     const int selection = Setting(vars::kPrinterSelectionType, kFixedPrinter);
     const std::wstring printer = printer_combo_.SelectedText();
-    const bool named = selection == kPromptForPrinter ? !printer.empty()
-                       : selection == kFixedPrinter ? !ReadStringVariable(vars::kPrinterName, Instance()).Text().empty()
-                                                    : PrintsEachCheckedKind();
+    const bool named = selection == kPromptForPrinter ? !IsBlank(printer)
+                       : selection == kFixedPrinter
+                           ? !IsBlank(ReadStringVariable(vars::kPrinterName, Instance()).Text())
+                           : PrintsEachCheckedKind();
     if (!named) {
         ui::ShowMessage(Handle(), Translate(kNoPrinterSelected), Translate(kCaption), MB_ICONINFORMATION);
         exchange.Fail(IDC_PRINT_PRINTER);
@@ -162,16 +169,16 @@ bool PrintUIDlg::PrintsEachCheckedKind() const {
     const auto printers = PrintersByPaperSize();
     if (!printers) return NamesAnyPrinter();
     const auto [drawings, others] = files_.CheckedKinds();
-    if (others && printers->others.empty()) return false;
-    if (drawings) return printers->by_sheets ? NamesAnyPrinter() : !printers->drawings.empty();
+    if (others && IsBlank(printers->others)) return false;
+    if (drawings) return printers->by_sheets ? NamesAnyPrinter() : !IsBlank(printers->drawings);
     return true;
 }
 
 // Each sheet prints on the printer of its size, and a size without a printer of its own on the fixed one.
 bool PrintUIDlg::NamesAnyPrinter() const {
-    if (!ReadStringVariable(vars::kPrinterName, Instance()).Text().empty()) return true;
+    if (!IsBlank(ReadStringVariable(vars::kPrinterName, Instance()).Text())) return true;
     return std::ranges::any_of(kPaperSizes, [this](const PaperSizeEntry& paper) {
-        return paper.printer_variable && !ReadStringVariable(paper.printer_variable, Instance()).Text().empty();
+        return paper.printer_variable && !IsBlank(ReadStringVariable(paper.printer_variable, Instance()).Text());
     });
 }
 

@@ -317,6 +317,10 @@ TEST_F(PrintLaunch, ATaskThatNamesNoPrinterIsRefusedShownOrHidden) {
         {{L"prname", L""}, {L"prnamelist", L"Laser"}},
         {{L"prseltype", 1}, {L"prname", L""}},
         {{L"prseltype", 2}, {L"prname", L""}},
+        // Blanks name no printer, on the Printer page as here.
+        {{L"prname", L" \t"}},
+        {{L"prseltype", 1}, {L"prname", L" "}, {L"prnamelist", L" \r\n"}},
+        {{L"prseltype", 2}, {L"prname", L" "}, {L"papsize_DEF", L" "}},
     };
     for (const sandbox::Values& stored : cases) {
         SCOPED_TRACE(testing::PrintToString(stored.size()));

@@ -45,6 +45,19 @@ inline const wchar_t* GetPaperSizeVariable(int id) {
     return paper != std::end(kPaperSizes) && paper->printer_variable ? paper->printer_variable : L"";
 }
 
+// The variable of the printer that the Print macro takes for a paper by paper size. The sizes that no printer is set
+// up for go to that of the nearest that is: a vertical one to its own size's, and a size of its own to Default's.
+inline const wchar_t* PrinterVariableOfPaper(int id) {
+    constexpr int kAVertical = 1;
+    constexpr int kA4Vertical = 11;
+    constexpr int kUserDefined = 12;
+    if (id == kDefaultPaper) return L"";
+    if (id == kAVertical) id = 0;
+    if (id == kA4Vertical) id = kA4Paper;
+    if (id == kUserDefined) id = kDefaultPaper;
+    return GetPaperSizeVariable(id);
+}
+
 // The id must be one of the table's.
 inline const PaperSizeEntry& PaperSize(int id) {
     return *std::ranges::find(kPaperSizes, id, &PaperSizeEntry::id);

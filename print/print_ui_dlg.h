@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/state_icons.h"
 #include "pages/size_grip.h"
 #include "platform/ui/combo_box.h"
@@ -36,10 +39,17 @@ private:
     void DoDataExchange(ui::DataExchange& exchange) override;
     void LoadPrintOptions();
     void LoadPrinters();
+    struct PaperPrinters {
+        bool by_sheets = false;  // Then each sheet of a drawing goes to the printer of its size.
+        std::wstring drawings;   // Of the chosen paper.
+        std::wstring others;
+    };
+    std::optional<PaperPrinters> PrintersByPaperSize() const;
     void OnPaperSizeChange() const;
     bool MayChangeScale() const;
     void SavePrintOptions(const ui::DataExchange& exchange) const;
     void SavePrinter(const ui::DataExchange& exchange) const;
+    bool PrintsEachCheckedKind() const;
     bool NamesAnyPrinter() const;
     bool SaveFileSelection();
 

@@ -1,4 +1,5 @@
 // The print launch dialog's controls, from the task instance's variables and back.
+#include "platform/base/text.h"
 #include "platform/ui/message_box.h"
 #include "print/paper_sizes.h"
 #include "print/print_settings.h"
@@ -15,6 +16,11 @@ constexpr TextId kSelectFile{166, L"Please select at least one file.", L"TS", kM
 constexpr TextId kBySheetSize{243, L"by sheet size"};
 constexpr TextId kPrintersByKind{244, L"Drawings: %s, other files: %s"};
 constexpr TextId kPrintersOfDrawings{245, L"Drawings: %s"};
+
+// As the Printer page takes it: blanks name no printer.
+bool IsBlank(const std::wstring& name) {
+    return base::Trim(name).empty();
+}
 
 int CompareNamesNoCase(const Str& left, const Str& right) {
     return base::CompareNoCase(left.Text(), right.Text());
@@ -77,25 +83,34 @@ void PrintUIDlg::LoadPrinters() {
 }
 
 // By paper size, a drawing goes to the printer of the chosen paper or of each sheet's size, and any other file to the
-// printer of the row Default, as the Print macro decides. The box tells which of those the checked files go to.
-void PrintUIDlg::OnPaperSizeChange() const {
-    const auto paper = paper_combo_.SelectedData();
-    if (!paper || Setting(vars::kPrinterSelectionType, kFixedPrinter) != kPrinterByPaperSize) return;
-    const bool by_sheets = Setting(vars::kUseDrawingInfo, true);
-    std::wstring drawings_printer, others_printer;
-    if (by_sheets) {
-        drawings_printer = Translate(kBySheetSize);
-    } else if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(static_cast<int>(*paper)), drawings_printer))) {
-        return;
+// printer of the row Default, as the Print macro decides. None when a printer can't be read.
+std::optional<PrintUIDlg::PaperPrinters> PrintUIDlg::PrintersByPaperSize() const {
+    // A stored paper that the list does not offer is printed all the same.
+    const int paper =
+        static_cast<int>(paper_combo_.SelectedData().value_or(Setting(vars::kDefaultPaperSize, kA4Paper)));
+    PaperPrinters printers{.by_sheets = Setting(vars::kUseDrawingInfo, true) != 0};
+    if (const wchar_t* const variable = PrinterVariableOfPaper(paper);
+        !printers.by_sheets && *variable && FAILED(LoadTaskVar(Instance(), variable, printers.drawings))) {
+        return std::nullopt;
     }
-    if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(kDefaultPaper), others_printer))) return;
-    if (others_printer.empty()) others_printer = ReadStringVariable(vars::kPrinterName, Instance()).Text();
+    if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(kDefaultPaper), printers.others))) return std::nullopt;
+    if (printers.others.empty()) printers.others = ReadStringVariable(vars::kPrinterName, Instance()).Text();
+    return printers;
+}
+
+// The box tells which printers the checked files go to.
+void PrintUIDlg::OnPaperSizeChange() const {
+    if (Setting(vars::kPrinterSelectionType, kFixedPrinter) != kPrinterByPaperSize) return;
+    const auto printers = PrintersByPaperSize();
+    if (!printers) return;
+    const std::wstring drawings_printer = printers->by_sheets ? Translate(kBySheetSize) : printers->drawings;
+    const std::wstring& others_printer = printers->others;
 
     const auto [drawings, others] = files_.CheckedKinds();
     std::wstring shown = drawings ? drawings_printer : others_printer;
     if (drawings && others && !base::EqualsNoCase(drawings_printer, others_printer)) {
         shown = base::Format(Translate(kPrintersByKind), drawings_printer, others_printer);
-    } else if (drawings && by_sheets) {
+    } else if (drawings && printers->by_sheets) {
         shown = base::Format(Translate(kPrintersOfDrawings), drawings_printer);
     }
     printer_combo_.Clear();
@@ -135,9 +150,10 @@ void PrintUIDlg::SavePrintOptions(const ui::DataExchange& exchange) const {
 void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
     const int selection = Setting(vars::kPrinterSelectionType, kFixedPrinter);
     const std::wstring printer = printer_combo_.SelectedText();
-    const bool named = selection == kPromptForPrinter ? !printer.empty()
-                       : selection == kFixedPrinter ? !ReadStringVariable(vars::kPrinterName, Instance()).Text().empty()
-                                                    : NamesAnyPrinter();
+    const bool named = selection == kPromptForPrinter ? !IsBlank(printer)
+                       : selection == kFixedPrinter
+                           ? !IsBlank(ReadStringVariable(vars::kPrinterName, Instance()).Text())
+                           : PrintsEachCheckedKind();
     if (!named) {
         ui::ShowMessage(Handle(), Translate(kNoPrinterSelected), Translate(kCaption), MB_ICONINFORMATION);
         exchange.Fail(IDC_PRINT_PRINTER);
@@ -145,11 +161,24 @@ void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
     if (selection == kPromptForPrinter) Write(vars::kPrinterName, printer, exchange, IDC_PRINT_PRINTER);
 }
 
-// By paper size, a size without a printer of its own prints on the fixed one.
+// By paper size, each kind of checked file needs a printer: a model or a drawing printed on the chosen paper has no
+// other than the one that the box shows.
+bool PrintUIDlg::PrintsEachCheckedKind() const {
+    // With nothing checked, the user is told to check something first.
+    if (files_.CheckedCount() == 0) return true;
+    const auto printers = PrintersByPaperSize();
+    if (!printers) return NamesAnyPrinter();
+    const auto [drawings, others] = files_.CheckedKinds();
+    if (others && IsBlank(printers->others)) return false;
+    if (drawings) return printers->by_sheets ? NamesAnyPrinter() : !IsBlank(printers->drawings);
+    return true;
+}
+
+// Each sheet prints on the printer of its size, and a size without a printer of its own on the fixed one.
 bool PrintUIDlg::NamesAnyPrinter() const {
-    if (!ReadStringVariable(vars::kPrinterName, Instance()).Text().empty()) return true;
+    if (!IsBlank(ReadStringVariable(vars::kPrinterName, Instance()).Text())) return true;
     return std::ranges::any_of(kPaperSizes, [this](const PaperSizeEntry& paper) {
-        return paper.printer_variable && !ReadStringVariable(paper.printer_variable, Instance()).Text().empty();
+        return paper.printer_variable && !IsBlank(ReadStringVariable(paper.printer_variable, Instance()).Text());
     });
 }
 

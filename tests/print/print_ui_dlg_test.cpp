@@ -317,6 +317,10 @@ TEST_F(PrintLaunch, ATaskThatNamesNoPrinterIsRefusedShownOrHidden) {
         {{L"prname", L""}, {L"prnamelist", L"Laser"}},
         {{L"prseltype", 1}, {L"prname", L""}},
         {{L"prseltype", 2}, {L"prname", L""}},
+        // Blanks name no printer, on the Printer page as here.
+        {{L"prname", L" \t"}},
+        {{L"prseltype", 1}, {L"prname", L" "}, {L"prnamelist", L" \r\n"}},
+        {{L"prseltype", 2}, {L"prname", L" "}, {L"papsize_DEF", L" "}},
     };
     for (const sandbox::Values& stored : cases) {
         SCOPED_TRACE(testing::PrintToString(stored.size()));
@@ -334,11 +338,61 @@ TEST_F(PrintLaunch, ATaskThatNamesNoPrinterIsRefusedShownOrHidden) {
         EXPECT_FALSE(Launch());
         EXPECT_THAT(host.messages, ElementsAre(L"No printer selected."));
     }
-    // By paper size, the fixed printer stands in for the sizes without one.
-    Given({{L"prseltype", 2}, {L"showprintdlg", false}});
-    EXPECT_TRUE(Launch());
-    Given({{L"prseltype", 2}, {L"prname", L""}, {L"papsize_A3", L"Plotter"}, {L"showprintdlg", false}});
-    EXPECT_TRUE(Launch());
+}
+
+// By paper size, the checked assembly goes to the printer of the row Default or else the fixed one, and the checked
+// drawing to the chosen paper's printer, or each sheet to its size's; the fixed one stands in for a size without one.
+TEST_F(PrintLaunch, ByPaperSizeEachCheckedKindNeedsAPrinter) {
+    const struct {
+        sandbox::Values stored;
+        bool launched;
+    } cases[] = {
+        {{}, true},
+        {{{L"prname", L""}, {L"papsize_A3", L"Plotter"}}, false},
+        {{{L"prname", L""}, {L"papsize_A3", L"Plotter"}, {L"papsize_DEF", L"Office"}}, true},
+        // A sheet of a size of its own goes to the row Default too.
+        {{{L"prname", L""}, {L"papsize_DEF", L"Office"}}, true},
+        {{{L"prname", L""}, {L"papsize_DEF", L"Office"}, {L"usedrwnfo", false}, {L"papsize_A3", L"Plotter"}}, false},
+        {{{L"prname", L""},
+          {L"papsize_DEF", L"Office"},
+          {L"usedrwnfo", false},
+          {L"papsize_A3", L"Plotter"},
+          {L"defpapsize", 9}},
+         true},
+        {{{L"usedrwnfo", false}, {L"papsize_A3", L"Plotter"}}, false},
+        // Papers that the list does not offer go where the macro sends them.
+        {{{L"usedrwnfo", false},
+          {L"defpapsize", 11},
+          {L"papsize_A4", L"Laser"},
+          {L"prname", L""},
+          {L"papsize_DEF", L"Office"}},
+         true},
+        {{{L"usedrwnfo", false}, {L"defpapsize", 11}, {L"papsize_A3", L"Plotter"}, {L"papsize_DEF", L"Office"}}, false},
+        {{{L"usedrwnfo", false}, {L"defpapsize", 12}, {L"prname", L""}, {L"papsize_DEF", L"Office"}}, true},
+        {{{L"usedrwnfo", false}, {L"defpapsize", -1}, {L"papsize_DEF", L"Office"}}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [stored, launched] = cases[i];
+        SCOPED_TRACE(i);
+        sandbox::Values variables = stored;
+        variables[L"prseltype"] = 2;
+        variables[L"showprintdlg"] = false;
+        Given(variables);
+        host.attended = false;
+        host.messages.clear();
+        EXPECT_EQ(Launch(), launched);
+        EXPECT_THAT(host.messages, launched ? Texts{} : Texts{L"No printer selected."});
+    }
+    // Files come first: with none checked, none lacks a printer.
+    Given({{L"prseltype", 2}, {L"prname", L""}, {L"papsize_A3", L"Plotter"}});
+    host.attended = true;
+    EXPECT_FALSE(Launch([](HWND dialog) {
+        Toggle(dialog, kAssembly);
+        Toggle(dialog, kDrawing);
+        EXPECT_EQ(Refusal(dialog), L"Please select at least one file.");
+        Toggle(dialog, kPart);
+        EXPECT_EQ(Refusal(dialog), L"No printer selected.");
+    }));
 }
 
 // The launch reads each stored value as the set-up pages do, and so does the run.

@@ -23,6 +23,7 @@ constexpr int kRepeats = 3;
 
 constexpr long kConvertType = 1;
 constexpr long kPrintType = 2;
+constexpr wchar_t kPrinter[] = L"Office";  // The stage's one printer: a Print task must name one.
 
 template <class Command>
 double BestSeconds(const Command& command) {
@@ -50,6 +51,7 @@ public:
         SetUp(kConvertType);
         seconds.launch = TimeLaunch();
         seconds.details = TimeDetails();
+        play_.setup.variables[vars::kPrinterName] = std::wstring(kPrinter);
         SetUp(kPrintType);
         seconds.print_listing = TimeLaunch();
         return seconds;

@@ -1,4 +1,6 @@
 // The task's error log, to which the macros append as well.
+#include <algorithm>
+
 #include "common/task_vars.h"
 #include "engine/macro_builder.h"
 #include "engine/output_pattern.h"
@@ -15,12 +17,25 @@ bool NamesDriveOrShare(const std::wstring& folder) {
     return folder.starts_with(L"\\\\") || folder.find(L':') == 1;
 }
 
-// Windows makes each folder without the points and blanks at the end of its name, and the log's path must name the
-// folders that it made.
+// A drive or a share, and the folders below it as a folder below the vault root names them: the log's path must name
+// the folders that Windows made. A step after the folder keeps its own last step a folder's, never a device.
 std::wstring AsMadeFolder(const std::wstring& folder) {
-    std::vector<std::wstring> steps = base::Split(base::CanonicalPath(folder), L"\\");
-    for (std::wstring& step : steps) step = base::TrimRight(step, L". ");
-    return (folder.starts_with(L"\\\\") ? L"\\\\" : L"") + base::Join(steps, L"\\");
+    constexpr std::wstring_view kVerbatimShare = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view kVerbatim = L"\\\\?\\";
+    std::wstring path = base::ParentFolder(base::CanonicalPath(base::JoinPath(folder, L"_")));
+    if (base::StartsWithNoCase(path, kVerbatimShare)) {
+        path = L"\\\\" + path.substr(kVerbatimShare.size());
+    } else if (path.starts_with(kVerbatim)) {
+        path.erase(0, kVerbatim.size());
+    }
+    const bool is_share = path.starts_with(L"\\\\");
+    std::vector<std::wstring> steps = base::Split(path, L"\\");
+    const size_t root_steps = std::min(steps.size(), size_t{is_share ? 2u : 1u});
+    const std::wstring root = (is_share ? L"\\\\" : L"") +
+                              base::Join(std::vector<std::wstring>(steps.begin(), steps.begin() + root_steps), L"\\");
+    steps.erase(steps.begin(), steps.begin() + root_steps);
+    const std::wstring below = AsFolderPath(base::Join(steps, L"\\"));
+    return below.empty() ? root : root + L"\\" + below;
 }
 
 }  // namespace

@@ -141,6 +141,9 @@ TEST_F(ErrorLog, LiesUnderTheRootUnlessItsFolderIsAbsolute) {
         {L"\\\\server\\logs", L"\\\\server\\logs"},
         {L"Logs.\\To PDF \\CONIN$", Local(L"Logs\\To PDF\\_CONIN$")},
         {L"D:\\Logs. \\Convert.", L"D:\\Logs\\Convert"},
+        {L"D:\\Logs\\CON", L"D:\\Logs\\_CON"},
+        {L"\\\\?\\D:\\Logs\\LPT1 \\Convert", L"D:\\Logs\\_LPT1\\Convert"},
+        {L"\\\\server\\logs\\nul.", L"\\\\server\\logs\\_nul"},
         {std::wstring(300, L'a'), Local(std::wstring(300, L'a'))},
     };
     for (const auto& [setting, folder] : cases) {

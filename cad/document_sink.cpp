@@ -62,6 +62,11 @@ void LabelItemsByName(IKorvappDrawingView& view) {
     }
 }
 
+// The application names each flat pattern's file after the path's last step, whichever separator comes before it.
+std::wstring LastStep(const std::wstring& path) {
+    return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
 }  // namespace
 
 void CKVView::Advise() {
@@ -212,7 +217,9 @@ std::wstring CKVDocument::ActiveConfigurationName() {
 }
 
 bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
-    return type_ == kvPart && (HasExtension(path, L"dxf") || HasExtension(path, L"dwg"));
+    // Windows writes "P.dxf." as P.dxf.
+    const std::wstring written = base::CanonicalPath(path);
+    return type_ == kvPart && (HasExtension(written, L"dxf") || HasExtension(written, L"dwg"));
 }
 
 std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {
@@ -220,7 +227,7 @@ std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring
     std::vector<std::wstring> names;
     for (const VARIANT& pattern : ElementsOf(patterns)) {
         const std::wstring name = com::Get(*ObjectIn<IKorvappFeature>(pattern), &IKorvappFeature::GetName);
-        names.push_back(name + L" - " + base::FileName(path));
+        names.push_back(name + L" - " + LastStep(path));
     }
     return names;
 }

@@ -1,4 +1,6 @@
 // The task's error log, to which the macros append as well.
+#include <algorithm>
+
 #include "common/task_vars.h"
 #include "engine/macro_builder.h"
 #include "engine/output_pattern.h"
@@ -21,25 +23,25 @@ bool NamesDriveOrShare(const std::wstring& folder) {
     return NamesShare(folder) || folder.find(L':') == 1;
 }
 
-// The drive or the share as Windows resolves the folder's spelling, and below it the steps that it makes, as it makes
-// them under the vault root: the log's path must name the folders that were made.
+// A drive or a share, and the folders below it as a folder below the vault root names them: the log's path must name
+// the folders that Windows made. A step after the folder keeps its own last step a folder's, never a device.
 std::wstring AsMadeFolder(const std::wstring& folder) {
-    constexpr std::wstring_view kVerbatim = L"\\\\?\\";
     constexpr std::wstring_view kVerbatimShare = L"\\\\?\\UNC\\";
-    // With a separator at its end, no step of it is taken for a device: Windows makes no folder of that name.
-    std::wstring resolved = base::CanonicalPath(folder + L'\\');
-    if (resolved.starts_with(kVerbatimShare)) {
-        resolved = L"\\\\" + resolved.substr(kVerbatimShare.size());
-    } else if (resolved.starts_with(kVerbatim)) {
-        resolved.erase(0, kVerbatim.size());
+    constexpr std::wstring_view kVerbatim = L"\\\\?\\";
+    std::wstring path = base::ParentFolder(base::CanonicalPath(base::JoinPath(folder, L"_")));
+    if (base::StartsWithNoCase(path, kVerbatimShare)) {
+        path = L"\\\\" + path.substr(kVerbatimShare.size());
+    } else if (path.starts_with(kVerbatim)) {
+        path.erase(0, kVerbatim.size());
     }
-    const bool is_share = resolved.starts_with(L"\\\\");
-    std::vector<std::wstring> steps = base::Split(resolved, L"\\");
+    const bool is_share = path.starts_with(L"\\\\");
+    std::vector<std::wstring> steps = base::Split(path, L"\\");
     const size_t root_steps = std::min(steps.size(), size_t{is_share ? 2u : 1u});
-    std::vector<std::wstring> rest(steps.begin() + root_steps, steps.end());
     const std::wstring root = (is_share ? L"\\\\" : L"") +
                               base::Join(std::vector<std::wstring>(steps.begin(), steps.begin() + root_steps), L"\\");
-    return base::JoinPath(root, AsFolderPath(base::Join(rest, L"\\")));
+    steps.erase(steps.begin(), steps.begin() + root_steps);
+    const std::wstring below = AsFolderPath(base::Join(steps, L"\\"));
+    return below.empty() ? root : root + L"\\" + below;
 }
 
 }  // namespace

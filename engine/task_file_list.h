@@ -74,8 +74,9 @@ public:
     // For the error log. S_FALSE when there is no file at the path.
     HRESULT AddAndCheckInFile(const std::wstring& path);
 
-    // Checks the file out if the vault holds it. A failure shows when the file is written or checked in.
-    void LockExistingVaultFile(const std::wstring& path) const;
+    // For the error log: checks the file out if the vault holds it, and keeps every output away from its path. A
+    // failure shows when the file is written or checked in.
+    void LockExistingVaultFile(const std::wstring& path);
 
     // Expands <VaultPath> in the path. False when the vault refuses access to the file.
     bool CheckVaultPath(std::wstring& path) const;
@@ -201,4 +202,5 @@ private:
     std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
+    std::wstring log_path_;                       // Canonical. The macros write there too.
 };

@@ -278,9 +278,10 @@ HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
     });
 }
 
-void TaskFileList::LockExistingVaultFile(const std::wstring& path) const {
+void TaskFileList::LockExistingVaultFile(const std::wstring& path) {
     if (path.empty()) return;
-    const FileLookup existing = LookUpFile(*vault_, base::CanonicalPath(path));
+    log_path_ = base::CanonicalPath(path);
+    const FileLookup existing = LookUpFile(*vault_, log_path_);
     if (existing.Found()) com::Attempt([&] { existing.EnsureCheckedOut(); });
 }
 

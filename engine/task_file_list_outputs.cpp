@@ -24,6 +24,8 @@ constexpr wchar_t kDeviceText[] =
 constexpr wchar_t kUnmadeNameText[] =
     L"The output file '%s' was neither prepared nor checked in, because Windows makes no file or folder by a name of "
     L"its path as it takes it, '%s': a name there ends in a point or a blank, or is a device's.";
+constexpr wchar_t kLogPathText[] =
+    L"The output file '%s' was neither prepared nor checked in, because the task's error log is at that path.";
 constexpr wchar_t kUnfilledText[] =
     L"The output file '%s' was neither prepared nor checked in, because '%s' in its path was not filled in.";
 constexpr wchar_t kTakenOverText[] =
@@ -103,6 +105,12 @@ void TaskFileList::PrepareOutput(const std::wstring& path, const std::wstring& a
     }
     if (!StaysInFolder(canonical_path, folder)) {
         refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
+        return;
+    }
+    // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
+    // check it in before the run's own entries are in it.
+    if (!log_path_.empty() && base::IsSamePath(canonical_path, log_path_)) {
+        refusals_.push_back({kTakenOver, base::Format(kLogPathText, path)});
         return;
     }
     if (const auto marker = UnfilledMarker(asked_for)) {

@@ -73,6 +73,14 @@ protected:
         EXPECT_EQ(play->outcome.running, 0);
         EXPECT_EQ(startup_entry_.Get(), kLoadedAtStart);
         for (const Conversion& conversion : kConversions) ExpectUntouched(conversion.source);
+        // What waited aside for an output is back in its place or gone, and a checked-in file's local copy is its own.
+        for (const std::wstring& path : FilesBelow(play->vault.Root())) {
+            const std::wstring name = base::FileName(path);
+            EXPECT_FALSE(name.starts_with(L'~') && name.ends_with(L".kept")) << base::Narrow(path, CP_UTF8);
+        }
+        for (const auto& [id, file] : play->vault.Files()) {
+            EXPECT_TRUE(file.checked_out || LocalCopy(file.path.c_str()) == file.content) << file.path;
+        }
 
         if (play->instance.state == TaskDone) {
             EXPECT_EQ(play->outcome.result, S_OK);

@@ -1,4 +1,6 @@
 // Where a run's outputs go when names from outside, or sources that meet, would send them elsewhere.
+#include <cstring>
+
 #include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "tests/e2e/template_test.h"
@@ -293,6 +295,38 @@ TEST_F(OutputPath, AskedForAndNeverWrittenFailsTheRunUnlessAFlatPatternPredicted
         EXPECT_EQ(untouched.version, 2);
         EXPECT_FALSE(untouched.checked_out);
         EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(untouched.path)), "old");
+    }
+}
+
+// A script exports the flat pattern "Lid" through a spelling of its path that Windows writes as another: the file
+// that the application writes is the one that is checked in, over the vault's file that lies there.
+TEST_F(OutputPath, OfAFlatPatternIsWhereWindowsWritesItHoweverTheExportSpellsIt) {
+    options.create_add_in = sandbox::CreateAddIn;
+    const char* const spellings[] = {
+        R"("<Filepath>.dxf")",
+        R"("<Filepath>.dxf.")",
+        R"("<Filepath>.DXF ")",
+        R"(Replace("<Filepath>", "\", "/") & ".dxf")",
+    };
+    for (const bool replaces : {false, true}) {
+        for (const char* const spelling : spellings) {
+            SCOPED_TRACE(testing::Message() << spelling << (replaces ? " replacing" : ""));
+            std::string macro = kCarelessMacro;
+            macro.replace(macro.find(R"("<Filepath>.dxf")"), std::strlen(R"("<Filepath>.dxf")"), spelling);
+            macro.erase(macro.find("    doc.SaveAs"), macro.find("    For Each") - macro.find("    doc.SaveAs"));
+            RunTask("convert",
+                    R"([{"path": "P.kvpprt", "flatPatterns": ["Lid", "Base"]},
+                        {"path": "Lid - P.kvpprt.dxf", "version": 2, "content": "old"}])",
+                    {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}, {"ReplaceOutput", replaces}},
+                    json{{"task", {{"script", macro}}}, {"selection", {"P.kvpprt"}}}.dump());
+            EXPECT_EQ(report.at("status"), 7) << report.at("log");
+            const sandbox::File& output = play->vault.FileAt(L"Lid - P.kvpprt.dxf");
+            EXPECT_FALSE(output.checked_out);
+            EXPECT_EQ(output.version, replaces ? 1 : 3);
+            EXPECT_NE(output.content, "old");
+            EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(output.path)), output.content);
+            EXPECT_EQ(FilesBelow(play->vault.Root()).size(), play->vault.Files().size());
+        }
     }
 }
 

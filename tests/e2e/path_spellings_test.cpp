@@ -104,4 +104,35 @@ TEST_F(PathSpellings, ThatWindowsTakesForADeviceOrMakesNoNameOfAreRefused) {
     }
 }
 
+// The macros and the run write the error log to its end; a file that the application writes at its path, however spelt,
+// is no output, whether the log is new or one that the vault holds from a run before. A 3D PDF may have any name.
+TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
+    base::CreateFolders(vault.LocalPath(L"Logs"));
+    for (const bool log_in_vault : {false, true}) {
+        for (const wchar_t* const path :
+             {L"<VaultPath>\\Logs\\<TaskInstanceGuid>.log", L"<VaultPath>/LOGS.\\<TaskInstanceGuid>.LOG"}) {
+            SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (log_in_vault ? " in the vault" : ""));
+            if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+            if (log_in_vault) vault.Put({.path = LogFile(), .content = "An earlier run's entry\r\n"});
+            const size_t files_before = vault.Files().size();
+            SetMacro(
+                LR"(Set publication = app.NewPublication()
+    publication.IncludeStandardViews Array(1, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+    publication.Target = ")" +
+                std::wstring(path) +
+                LR"("
+    If doc.Publish(publication) <> 0 Then Err.Raise 5)");
+
+            EXPECT_EQ(Run(), S_OK);
+            EXPECT_EQ(LastStatus().state, TaskFailed);
+            EXPECT_THAT(LogText(), HasSubstr("because the task's error log is at that path."));
+            const sandbox::File& log = vault.FileAt(LogFile());
+            EXPECT_FALSE(log.checked_out);
+            EXPECT_EQ(base::ReadBytes(vault.LocalPath(log.path)), log.content);
+            EXPECT_EQ(vault.Files().size(), files_before + (log_in_vault ? 0 : 1));
+            EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
+        }
+    }
+}
+
 }  // namespace

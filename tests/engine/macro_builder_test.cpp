@@ -145,6 +145,9 @@ TEST_F(ErrorLog, LiesUnderTheRootUnlessItsFolderIsAbsolute) {
         {L"\\\\.\\D:\\Logs\\NUL", L"D:\\Logs\\_NUL"},
         {L"\\\\?\\UNC\\server\\logs\\a|b", L"\\\\server\\logs\\ab"},
         {L"//server/logs/To PDF ", L"\\\\server\\logs\\To PDF"},
+        {L"D:\\Logs\\CON", L"D:\\Logs\\_CON"},
+        {L"\\\\?\\D:\\Logs\\LPT1 \\Convert", L"D:\\Logs\\_LPT1\\Convert"},
+        {L"\\\\server\\logs\\nul.", L"\\\\server\\logs\\_nul"},
         {std::wstring(300, L'a'), Local(std::wstring(300, L'a'))},
     };
     for (const auto& [setting, folder] : cases) {

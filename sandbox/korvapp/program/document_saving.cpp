@@ -62,7 +62,8 @@ bool Document::ExportFlatPatterns(const SaveEntry& entry, bool single_file) {
 
     for (const std::wstring& pattern : entry.flat_patterns) {
         SaveEntry one = entry;
-        one.path = base::JoinPath(base::ParentFolder(entry.path), pattern + L" - " + base::FileName(entry.path));
+        const size_t name = entry.path.find_last_of(L"\\/") + 1;
+        one.path = entry.path.substr(0, name) + pattern + L" - " + entry.path.substr(name);
         one.flat_patterns = {pattern};
         if (!Write(std::move(one))) return false;
     }

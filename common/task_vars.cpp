@@ -52,9 +52,7 @@ bool IsPresent(HRESULT read_result) {
 
 template <class T>
 std::optional<T> GetConverted(IUnknown* task_object, const wchar_t* name, VARTYPE type, T (&convert)(const VARIANT&)) {
-    HRESULT result = S_OK;
-    const auto value = ReadStoredValue(*AsTask(task_object), name, type, result);
-    if (FAILED(result)) ThrowComError(result, SettingNotReadText(name, result));
+    const auto value = GetTaskValue(task_object, name, type);
     if (!value) return std::nullopt;
     return convert(*value);
 }
@@ -120,6 +118,13 @@ bool GetTaskVar(IUnknown* task_object, const wchar_t* name, com::Variant& value)
 
 void SetTaskVar(IUnknown* task_object, const wchar_t* name, const com::Variant& value) {
     com::Check(SaveTaskVar(*AsTask(task_object), name, value));
+}
+
+std::optional<com::Variant> GetTaskValue(IUnknown* task_object, const wchar_t* name, VARTYPE type) {
+    HRESULT result = S_OK;
+    auto value = ReadStoredValue(*AsTask(task_object), name, type, result);
+    if (FAILED(result)) ThrowComError(result, SettingNotReadText(name, result));
+    return value;
 }
 
 std::optional<std::wstring> GetTaskText(IUnknown* task_object, const wchar_t* name) {

@@ -55,6 +55,8 @@ std::wstring SettingNotReadText(std::wstring_view name, HRESULT failure);
 
 void SetTaskVar(IUnknown* task_object, const wchar_t* name, const com::Variant& value);
 
+// Read as ReadStoredValue reads it.
+std::optional<com::Variant> GetTaskValue(IUnknown* task_object, const wchar_t* name, VARTYPE type);
 std::optional<std::wstring> GetTaskText(IUnknown* task_object, const wchar_t* name);
 std::optional<long> GetTaskInt(IUnknown* task_object, const wchar_t* name);
 std::optional<bool> GetTaskBool(IUnknown* task_object, const wchar_t* name);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "common/api/com_error.h"
 #include "common/placeholders.h"
 #include "common/setting_rules.h"
 #include "common/task_vars.h"
@@ -66,14 +65,6 @@ std::vector<std::wstring> ConfigurationNames(IArxFile& file, long version, bool 
     return names;
 }
 
-// The macro is given what the set-up pages and the launch would show: a value that they refuse, their fallback.
-com::Variant ReadAsPagesDo(IArxTaskInstance& instance, const std::wstring& name, const SettingRule& rule) {
-    HRESULT read = S_OK;
-    std::optional<com::Variant> value = ReadStoredValue(instance, name.c_str(), rule.type, read);
-    if (FAILED(read)) ThrowComError(read, SettingNotReadText(name, read));
-    return value ? std::move(*value) : com::Variant();
-}
-
 }  // namespace
 
 void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const std::wstring& script) {
@@ -95,7 +86,11 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
         return com::Get(instance, &IArxTaskInstance::GetCardValue, CardVariableKey(name));
     });
     ReplaceVariables(L'[', L']', [&](const std::wstring& name) {
-        if (const SettingRule* const rule = FindSettingRule(name)) return ReadAsPagesDo(instance, name, *rule);
+        // The macro is given what the set-up pages and the launch would show: for a value that they refuse, their
+        // fallback.
+        if (const SettingRule* const rule = FindSettingRule(name)) {
+            return GetTaskValue(&instance, name.c_str(), rule->type).value_or(com::Variant());
+        }
         com::Variant value;
         GetTaskVar(&instance, name.c_str(), value);
         // The macro's lines go into the log that the run checks in.

@@ -167,6 +167,7 @@ private:
     void SettleUnwrittenOutputs(FailureLog& log);
     void KeepPredecessor(const std::wstring& canonical_path, Output& output, HRESULT reason, const wchar_t* text,
                          FailureLog& log);
+    void PutBackWhatLayThere(const std::wstring& canonical_path, Output& output, FailureLog& log);
     void RestoreSetAside(FailureLog& log);
 
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);

@@ -287,7 +287,7 @@ void TaskFileList::LockExistingVaultFile(const std::wstring& path) {
 
 bool TaskFileList::CheckVaultPath(std::wstring& path) const {
     base::ReplaceAll(path, placeholders::kVaultPath, root_path_);
-    const FileLookup existing = LookUpFile(*vault_, base::CanonicalPath(path));
+    const FileLookup existing = LookUpFile(*vault_, path);
     if (existing.result == kArxNoPermission) return false;
     if (FAILED(existing.result) || !existing.folder || !existing.file) return true;
 

@@ -234,11 +234,7 @@ bool TaskFileList::WasWritten(const Output& output) const {
 void TaskFileList::SettleUnwrittenOutputs(FailureLog& log) {
     for (auto& [path, output] : outputs_) {
         if (!WasWritten(output)) {
-            if (!PutBack(output.aside, path)) {
-                log.Report(HRESULT_FROM_WIN32(GetLastError()), base::Format(kNotPutBackText, path, output.aside));
-            }
-            output.aside.clear();
-            output.dropped = true;
+            PutBackWhatLayThere(path, output, log);
         } else if (output.predecessor == Predecessor::kNone && !output.aside.empty()) {
             base::RemoveFile(std::exchange(output.aside, {}));
         }
@@ -249,6 +245,11 @@ void TaskFileList::SettleUnwrittenOutputs(FailureLog& log) {
 void TaskFileList::KeepPredecessor(const std::wstring& canonical_path, Output& output, HRESULT reason,
                                    const wchar_t* text, FailureLog& log) {
     log.Report(reason, base::Format(text, canonical_path) + kPredecessorKeptText);
+    PutBackWhatLayThere(canonical_path, output, log);
+}
+
+// Nothing of the run's stays at the path.
+void TaskFileList::PutBackWhatLayThere(const std::wstring& canonical_path, Output& output, FailureLog& log) {
     if (!PutBack(output.aside, canonical_path)) {
         log.Report(HRESULT_FROM_WIN32(GetLastError()), base::Format(kNotPutBackText, canonical_path, output.aside));
     }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "common/setting_rules.h"
 #include "common/task_var_names.h"
 #include "common/texts.h"
+#include "platform/base/text.h"
 #include "resources/print_ids.h"
 
 enum PrinterSelection { kFixedPrinter, kPromptForPrinter, kPrinterByPaperSize };
@@ -20,6 +22,11 @@ enum BlockType { kBlockNone, kBlockPrompt, kBlockFixed };
 
 // Both the Printer page and the launch refuse a task that names no printer to print on.
 inline constexpr TextId kNoPrinterSelected{168, L"No printer selected.", L"TS", L"KvTaskAddIn"};
+
+// Blanks name no printer.
+inline bool NamesPrinter(const std::wstring& name) {
+    return !base::Trim(name).empty();
+}
 
 // A block's variables, in the order of its edits, with the controls that both margins dialogs have for it.
 template <size_t Count>

@@ -17,11 +17,6 @@ constexpr TextId kBySheetSize{243, L"by sheet size"};
 constexpr TextId kPrintersByKind{244, L"Drawings: %s, other files: %s"};
 constexpr TextId kPrintersOfDrawings{245, L"Drawings: %s"};
 
-// As the Printer page takes it: blanks name no printer.
-bool IsBlank(const std::wstring& name) {
-    return base::Trim(name).empty();
-}
-
 int CompareNamesNoCase(const Str& left, const Str& right) {
     return base::CompareNoCase(left.Text(), right.Text());
 }
@@ -150,9 +145,9 @@ void PrintUIDlg::SavePrintOptions(const ui::DataExchange& exchange) const {
 void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
     const int selection = Setting(vars::kPrinterSelectionType, kFixedPrinter);
     const std::wstring printer = printer_combo_.SelectedText();
-    const bool named = selection == kPromptForPrinter ? !IsBlank(printer)
+    const bool named = selection == kPromptForPrinter ? NamesPrinter(printer)
                        : selection == kFixedPrinter
-                           ? !IsBlank(ReadStringVariable(vars::kPrinterName, Instance()).Text())
+                           ? NamesPrinter(ReadStringVariable(vars::kPrinterName, Instance()).Text())
                            : PrintsEachCheckedKind();
     if (!named) {
         ui::ShowMessage(Handle(), Translate(kNoPrinterSelected), Translate(kCaption), MB_ICONINFORMATION);
@@ -169,16 +164,16 @@ bool PrintUIDlg::PrintsEachCheckedKind() const {
     const auto printers = PrintersByPaperSize();
     if (!printers) return NamesAnyPrinter();
     const auto [drawings, others] = files_.CheckedKinds();
-    if (others && IsBlank(printers->others)) return false;
-    if (drawings) return printers->by_sheets ? NamesAnyPrinter() : !IsBlank(printers->drawings);
+    if (others && !NamesPrinter(printers->others)) return false;
+    if (drawings) return printers->by_sheets ? NamesAnyPrinter() : NamesPrinter(printers->drawings);
     return true;
 }
 
 // Each sheet prints on the printer of its size, and a size without a printer of its own on the fixed one.
 bool PrintUIDlg::NamesAnyPrinter() const {
-    if (!IsBlank(ReadStringVariable(vars::kPrinterName, Instance()).Text())) return true;
+    if (NamesPrinter(ReadStringVariable(vars::kPrinterName, Instance()).Text())) return true;
     return std::ranges::any_of(kPaperSizes, [this](const PaperSizeEntry& paper) {
-        return paper.printer_variable && !IsBlank(ReadStringVariable(paper.printer_variable, Instance()).Text());
+        return paper.printer_variable && NamesPrinter(ReadStringVariable(paper.printer_variable, Instance()).Text());
     });
 }
 

@@ -102,14 +102,14 @@ void CPrinterDlg::DoDataExchange(ui::DataExchange& exchange) {
 
 // The run has nothing else to print on. By paper size, a size without a printer of its own takes the fixed one.
 void CPrinterDlg::RequirePrinter(const ui::DataExchange& exchange) const {
-    const auto is_blank = [](const std::wstring& name) { return base::Trim(name).empty(); };
-    bool named = !is_blank(printer_name_);
+    bool named = NamesPrinter(printer_name_);
     int control = IDC_PRINTER_NAME;
     if (selection_type_ == kPromptForPrinter) {
-        named = named || !is_blank(printer_names_);
+        named = named || NamesPrinter(printer_names_);
         control = IDC_PRINTER_NAMES;
     } else if (selection_type_ == kPrinterByPaperSize) {
-        named = named || std::ranges::any_of(rows_, [&](const PaperSizeRow* row) { return !is_blank(row->printer); });
+        named =
+            named || std::ranges::any_of(rows_, [&](const PaperSizeRow* row) { return NamesPrinter(row->printer); });
         control = IDC_PRINTER_PAPERS;
     }
     if (!named) exchange.Fail(control, Translate(kNoPrinterSelected));

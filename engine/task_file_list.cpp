@@ -53,6 +53,7 @@ HRESULT TaskFileList::Init(IArxVaultEx* vault, TaskType task_type, bool replace_
         task_type_ = task_type;
         replace_outputs_ = replace_outputs;
         root_path_ = com::Get(*vault_, &IArxVault::GetRootPath);
+        steps_.Begin(root_path_);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/file_types.h"
 #include "engine/output_pattern.h"
 #include "engine/task_file_record.h"
+#include "engine/unfinished_steps.h"
 #include "engine/vault_access.h"
 #include "platform/base/file.h"
 #include "platform/base/text.h"
@@ -80,6 +81,10 @@ public:
 
     // Expands <VaultPath> in the path. False when the vault refuses access to the file.
     bool CheckVaultPath(std::wstring& path) const;
+
+    // Puts back, or brings into the vault, what runs on this vault that never came to an end left aside, and says in
+    // the error log what it found and did. The result is the first failure that could not be written there.
+    [[nodiscard]] HRESULT FinishLeftOverSteps(MacroBuilder& builder);
 
 private:
     // What the application said it would save: a retry says it again, another output of the same source does not. A
@@ -174,10 +179,18 @@ private:
     bool CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, base::LessNoCase> paths, FailureLog& log);
     void TakeOverPredecessors(IArxVault& vault, FailureLog& log);
     HRESULT WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
-                                   const std::function<void()>& step, const wchar_t* failure_text, FailureLog& log);
+                                   const std::function<void()>& step, const wchar_t* failure_text, FailureLog& log,
+                                   bool keeps_predecessor_aside);
     bool PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written, FailureLog& log);
     void AddNewVersion(const std::wstring& canonical_path, Output& output, FailureLog& log);
     bool RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    void ReplacePredecessors(IArxVault& vault, const std::vector<std::wstring>& paths, FailureLog& log);
+    std::set<std::wstring, base::LessNoCase> AddReplacingOutputs(IArxVault& vault,
+                                                                 const std::vector<std::wstring>& paths,
+                                                                 FailureLog& log);
+    std::wstring PutBackRemovedContent(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    std::wstring SetAsideRecorded(const std::wstring& canonical_path);
+    void FinishLeftOverStep(const SetAsideStep& step, FailureLog& log);
     void CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
 
     std::vector<ConvertedFile> ConvertedFiles() const;
@@ -204,4 +217,5 @@ private:
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
     std::wstring log_path_;                       // Canonical. The macros write there too.
+    UnfinishedSteps steps_;                       // What waits aside, for a run that comes after one that died.
 };

@@ -8,6 +8,7 @@
 #include "engine/output_path_notice.h"
 #include "engine/set_aside.h"
 #include "engine/task_file_list.h"
+#include "engine/unfinished_steps.h"
 #include "engine/vault_access.h"
 #include "platform/base/path.h"
 
@@ -30,8 +31,31 @@ constexpr wchar_t kNotTakenText[] = L"The vault did not take the output file '%s
 constexpr wchar_t kNoNewVersionText[] = L"The output file '%s' could not become the next version of the vault's file.";
 constexpr wchar_t kNotReplacedText[] = L"The output file '%s' could not replace the vault's file.";
 constexpr wchar_t kReplacedNotAddedText[] =
-    L"The vault's file at '%s' was removed to make way for the output, which could then not be added. The output "
-    L"is there, outside the vault.";
+    L"The vault did not take the output file '%s' in place of the vault's file that was removed for it.";
+constexpr wchar_t kReplacedText[] = L"The vault's file at '%s' was removed, and its output took its place.";
+constexpr wchar_t kContentBackText[] =
+    L"The vault's file at '%s' was removed, and its output was not taken: the file's content is back in the vault "
+    L"at that path, as a new file.";
+constexpr wchar_t kContentOutsideText[] =
+    L"The vault's file at '%s' was removed, and its output was not taken: the file's content is back at that path, "
+    L"outside the vault.";
+constexpr wchar_t kContentAsideText[] =
+    L"The vault's file at '%s' was removed, and its output was not taken: the file's content is at '%s', outside the "
+    L"vault.";
+constexpr wchar_t kFileNotAddedText[] = L"The file '%s' was not added to the vault.";
+constexpr wchar_t kNotPutBackText[] = L"What lay at '%s' before the run could not be put back. It is at '%s'.";
+constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
+constexpr wchar_t kLeftOverPutBackText[] =
+    L"A run on this vault that did not come to an end had set aside what lay at '%s'. It is back in its place.";
+constexpr wchar_t kLeftOverSuccessorText[] =
+    L"A run on this vault that did not come to an end had replaced the vault's file at '%s'. Its output is in the "
+    L"vault; what was kept aside of the old file is gone.";
+constexpr wchar_t kLeftOverContentBackText[] =
+    L"A run on this vault that did not come to an end had removed the vault's file at '%s' before its output was "
+    L"in. The file's content is back in the vault at that path, as a new file.";
+constexpr wchar_t kLeftOverNotFinishedText[] =
+    L"A run on this vault that did not come to an end left '%s' half done, and it could not be finished. Its "
+    L"record is '%s'.";
 constexpr wchar_t kNotInPlaceText[] = L"The output file '%s' could not be put in its place. It is at '%s'.";
 constexpr int kNoticesAfterRemoval = 3;
 
@@ -88,6 +112,15 @@ HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<Arx
     VARIANT_BOOL has_work = VARIANT_FALSE;
     com::Check(batch.Prepare(kArxNoWindow, kCheckInFlags, 0, &has_work));
     return batch.Run(kArxNoWindow, callback);
+}
+
+// A file that comes back into the vault by itself, as the log does.
+HRESULT AddAndCheckInAlone(IArxVault& vault, const std::wstring& path) {
+    return com::Attempt([&] {
+        const ArxItemRef item = FindOrAddFile(vault, path);
+        const auto batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn);
+        return CheckIn(*batch, vault, {item}, nullptr);
+    });
 }
 
 }  // namespace
@@ -167,40 +200,112 @@ bool TaskFileList::CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, 
 
 // Once the new files are in, the vault files that outputs replace or follow make way.
 void TaskFileList::TakeOverPredecessors(IArxVault& vault, FailureLog& log) {
-    std::set<std::wstring, base::LessNoCase> replacing;
+    std::vector<std::wstring> replacing;
     for (auto& [path, output] : outputs_) {
         if (output.dropped || output.taken_over) continue;
         if (output.predecessor == Predecessor::kNewVersion) {
             AddNewVersion(path, output, log);
-        } else if (output.predecessor == Predecessor::kReplaced && output.may_replace &&
-                   RemovePredecessor(path, output, log)) {
-            replacing.insert(path);
+        } else if (output.predecessor == Predecessor::kReplaced && output.may_replace) {
+            replacing.push_back(path);
         }
     }
-    if (replacing.empty()) return;
+    ReplacePredecessors(vault, replacing, log);
+}
 
-    com::Ptr<IArxBatchAdd> batch;
-    if (!log.Try(kOpenBatchAddFailed, [&] { batch = OpenUtility<IArxBatchAdd>(vault, ArxUtil_BatchAdd); })) return;
-    std::set<std::wstring, base::LessNoCase> accepted;
-    for (const std::wstring& path : replacing) {
-        if (const HRESULT result = AddToBatch(*batch, path, kAddOutputFlags); FAILED(result)) {
-            log.Report(result, base::Format(kReplacedNotAddedText, path));
-        } else {
-            accepted.insert(path);
-        }
+// The vault files that outputs replace are removed and the outputs added with nothing between that waits on anyone.
+// An output that the vault does not take is tried once more on its own and, failing that, the content of the file that
+// it was to replace goes back into the vault at its path. The record of each step tells a later run what to finish.
+void TaskFileList::ReplacePredecessors(IArxVault& vault, const std::vector<std::wstring>& paths, FailureLog& log) {
+    for (const std::wstring& path : paths) NotifyOutputPath(kNewOutputNotice, path);
+    std::vector<std::wstring> removed;
+    for (const std::wstring& path : paths) {
+        if (RemovePredecessor(path, outputs_.at(path), log)) removed.push_back(path);
     }
-    if (!accepted.empty()) CommitNewOutputs(*batch, std::move(accepted), log);
+    if (removed.empty()) return;
+
+    std::set<std::wstring, base::LessNoCase> missing = AddReplacingOutputs(vault, removed, log);
+    const bool is_told = !missing.empty();
+    for (const std::wstring& path : std::vector(missing.begin(), missing.end())) {
+        if (AddReplacingOutputs(vault, {path}, log).empty()) missing.erase(path);
+    }
+    std::vector<std::wstring> fates;
+    for (const std::wstring& path : removed) {
+        Output& output = outputs_.at(path);
+        if (missing.contains(path)) {
+            fates.push_back(PutBackRemovedContent(path, output, log));
+            continue;
+        }
+        base::RemoveFile(std::exchange(output.aside, {}));
+        steps_.Clear(path);
+        fates.push_back(base::Format(kReplacedText, path));
+    }
+    // Where any went wrong, the log tells of every file that the run removed.
+    if (is_told) {
+        for (const std::wstring& fate : fates) log.Report(E_ABORT, fate);
+    }
+    for (const std::wstring& path : removed) {
+        for (int i = 0; i < kNoticesAfterRemoval; ++i) NotifyOutputPath(kNewOutputNotice, path);
+    }
+}
+
+// The paths of those that are not in the vault after.
+std::set<std::wstring, base::LessNoCase> TaskFileList::AddReplacingOutputs(IArxVault& vault,
+                                                                           const std::vector<std::wstring>& paths,
+                                                                           FailureLog& log) {
+    log.Try(kOpenBatchAddFailed, [&] {
+        const auto batch = OpenUtility<IArxBatchAdd>(vault, ArxUtil_BatchAdd);
+        std::set<std::wstring, base::LessNoCase> accepted;
+        for (const std::wstring& path : paths) {
+            if (const HRESULT result = AddToBatch(*batch, path, kAddOutputFlags); FAILED(result)) {
+                log.Report(result, base::Format(kAddFileFailed, path));
+            } else {
+                accepted.insert(path);
+            }
+        }
+        if (!accepted.empty()) CommitNewOutputs(*batch, std::move(accepted), log);
+    });
+    std::set<std::wstring, base::LessNoCase> missing;
+    for (const std::wstring& path : paths) {
+        if (!records_[outputs_.at(path).record].checked_out) missing.insert(path);
+    }
+    return missing;
+}
+
+// The output goes, and the removed file's content comes back at its path as a new file of the vault. What became of
+// it is the result.
+std::wstring TaskFileList::PutBackRemovedContent(const std::wstring& canonical_path, Output& output, FailureLog& log) {
+    output.dropped = true;
+    if (!PutBack(output.aside, canonical_path)) {
+        log.Report(LastError(), base::Format(kNotPutBackText, canonical_path, output.aside));
+        return base::Format(kContentAsideText, canonical_path, std::exchange(output.aside, {}));
+    }
+    output.aside.clear();
+    // Until it is in, the record tells that the content at the path is the removed file's.
+    steps_.Set({.path = canonical_path, .removed_id = output.predecessor_id});
+    const HRESULT added = AddAndCheckInAlone(*vault_, canonical_path);
+    steps_.Clear(canonical_path);
+    if (SUCCEEDED(added)) return base::Format(kContentBackText, canonical_path);
+    log.Report(added, base::Format(kFileNotAddedText, canonical_path));
+    return base::Format(kContentOutsideText, canonical_path);
 }
 
 // The vault sees the local copy that it gave while it takes the step; the output waits aside meanwhile. When the step
-// fails, the output is gone and the predecessor stays.
+// fails, the output is gone and the predecessor stays. A predecessor that is to be removed leaves a copy aside: its
+// content may have to come back.
 HRESULT TaskFileList::WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
                                              const std::function<void()>& step, const wchar_t* failure_text,
-                                             FailureLog& log) {
+                                             FailureLog& log, bool keeps_predecessor_aside) {
     const HRESULT result = com::Attempt([&] {
-        written = SetAside(canonical_path);
-        if (!PutBack(output.aside, canonical_path)) com::Throw(LastError());
-        output.aside.clear();
+        written = SetAside(canonical_path, [&](const std::wstring& aside) {
+            steps_.Set({canonical_path, output.aside, aside, keeps_predecessor_aside ? output.predecessor_id : 0});
+        });
+        if (keeps_predecessor_aside) {
+            if (!CopyFileW(output.aside.c_str(), canonical_path.c_str(), TRUE)) com::Throw(LastError());
+        } else {
+            if (!PutBack(output.aside, canonical_path)) com::Throw(LastError());
+            output.aside.clear();
+            steps_.Set({canonical_path, L"", written});
+        }
         step();
     });
     if (FAILED(result)) {
@@ -227,21 +332,23 @@ void TaskFileList::AddNewVersion(const std::wstring& canonical_path, Output& out
         base::RemoveFile(std::exchange(output.aside, {}));
     } else if (FAILED(WithPredecessorInPlace(
                    canonical_path, output, written, [&] { output.vault_file.EnsureCheckedOut(); }, kNoNewVersionText,
-                   log))) {
+                   log, /*keeps_predecessor_aside=*/false))) {
         return;
     }
     records_[output.record].checked_out = PutInPlace(canonical_path, output, written, log);
+    steps_.Clear(canonical_path);
 }
 
-// The vault removes the file with its local copy, and the output is then a new file at the path.
+// The vault removes the file with its local copy, and the output is then at the path, to be added as a new file.
 bool TaskFileList::RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log) {
     std::wstring written;
     const auto remove = [&] {
-        NotifyOutputPath(kNewOutputNotice, canonical_path);
         com::Check(output.vault_file.folder->RemoveFile(kArxNoWindow, output.predecessor_id, VARIANT_TRUE));
     };
-    if (FAILED(WithPredecessorInPlace(canonical_path, output, written, remove, kNotReplacedText, log))) return false;
-    for (int i = 0; i < kNoticesAfterRemoval; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
+    if (FAILED(WithPredecessorInPlace(canonical_path, output, written, remove, kNotReplacedText, log,
+                                      /*keeps_predecessor_aside=*/true))) {
+        return false;
+    }
     return PutInPlace(canonical_path, output, written, log);
 }
 
@@ -256,12 +363,17 @@ void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
         UpdateOutputCards(instance);
         if (!AddReferencesToSource(instance)) log.Report(E_FAIL, kCardsOrReferencesFailed);
     };
-    if (task_type_ == TaskType::Convert && !log.Try(kCardsOrReferencesFailed, describe_outputs)) return;
-
-    com::Ptr<IArxBatchCheckIn> batch;
-    if (!log.Try(kOpenCheckInFailed, [&] { batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn); }))
-        return;
-    log.Try(kCheckInFailed, [&] { return CheckIn(*batch, vault, files, MakeRef<CheckInCallback>().Get()); });
+    const auto check_in = [&] {
+        if (task_type_ == TaskType::Convert && !log.Try(kCardsOrReferencesFailed, describe_outputs)) return false;
+        com::Ptr<IArxBatchCheckIn> batch;
+        if (!log.Try(kOpenCheckInFailed, [&] { batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn); }))
+            return false;
+        return log.Try(kCheckInFailed, [&] { return CheckIn(*batch, vault, files, MakeRef<CheckInCallback>().Get()); });
+    };
+    if (check_in()) return;
+    for (const TaskFileRecord& record : records_) {
+        if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
+    }
 }
 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
@@ -296,4 +408,49 @@ bool TaskFileList::CheckVaultPath(std::wstring& path) const {
         granted = com::Get(*existing.folder, &IArxFolder::HasFilePermission, kReadPermission, existing.DocumentId());
     });
     return granted;
+}
+
+// A run that ends before its steps are over leaves their record. Each step is finished as far as it got: a vault file
+// that was removed comes back with its content, unless its output is in the vault already; what waits aside goes back
+// to its path, over the output that never got in.
+HRESULT TaskFileList::FinishLeftOverSteps(MacroBuilder& builder) {
+    FailureLog log(builder);
+    com::Attempt([&] {
+        for (const UnfinishedSteps::LeftOver& left_over : UnfinishedSteps::Find(root_path_)) {
+            bool is_over = true;
+            for (const SetAsideStep& step : left_over.steps) {
+                const HRESULT finished = com::Attempt([&] { FinishLeftOverStep(step, log); });
+                if (FAILED(finished)) {
+                    log.Report(finished, base::Format(kLeftOverNotFinishedText, step.path, left_over.file));
+                    is_over = false;
+                }
+            }
+            if (is_over) UnfinishedSteps::Forget(left_over);
+        }
+    });
+    return log.Unlogged();
+}
+
+void TaskFileList::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log) {
+    const FileLookup now = LookUpFile(*vault_, step.path);
+    if (FAILED(now.result)) com::Throw(now.result);
+    const bool is_successor_in = now.Found() && step.removed_id != 0 && now.DocumentId() != step.removed_id;
+    const bool was_removed = step.removed_id != 0 && !now.Found();
+    const bool has_aside = !step.aside.empty() && base::PathExists(step.aside);
+    const bool has_written = !step.written.empty() && base::PathExists(step.written);
+
+    if (is_successor_in) {
+        if (!base::RemoveFile(step.aside) || !base::RemoveFile(step.written)) com::Throw(LastError());
+        if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverSuccessorText, step.path));
+        return;
+    }
+    if (!base::RemoveFile(step.written)) com::Throw(LastError());
+    if (has_aside && !PutBack(step.aside, step.path)) com::Throw(LastError());
+    if (!was_removed) {
+        if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverPutBackText, step.path));
+        return;
+    }
+    if (!base::PathExists(step.path)) com::Throw(kArxFileNotFound);
+    com::Check(AddAndCheckInAlone(*vault_, step.path));
+    log.Report(E_ABORT, base::Format(kLeftOverContentBackText, step.path));
 }

@@ -157,7 +157,7 @@ void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileReco
 
     Output output{.record = records_.size(), .predicted = predicted, .announced = std::move(announced)};
     if (!existing.Found()) {
-        output.aside = SetAside(canonical_path);
+        output.aside = SetAsideRecorded(canonical_path);
         for (int i = 0; i < kNoticesPerNewOutput; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
     } else if (source_paths_.contains(canonical_path)) {
         output.predecessor = Predecessor::kInPlace;
@@ -173,10 +173,15 @@ void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileReco
             record.version = existing.CurrentVersion();
             output.was_checked_out = com::Get(*existing.file, &IArxFile::GetCheckedOut);
         }
-        output.aside = SetAside(canonical_path);
+        output.aside = SetAsideRecorded(canonical_path);
     }
     records_.push_back(std::move(record));
     outputs_.emplace(canonical_path, std::move(output));
+}
+
+// The record of what waits aside is written before it moves.
+std::wstring TaskFileList::SetAsideRecorded(const std::wstring& canonical_path) {
+    return SetAside(canonical_path, [&](const std::wstring& aside) { steps_.Set({canonical_path, aside}); });
 }
 
 // Another output is about to be saved over this one. Nothing is removed: whichever of the two lies at the path in the
@@ -237,6 +242,7 @@ void TaskFileList::SettleUnwrittenOutputs(FailureLog& log) {
             PutBackWhatLayThere(path, output, log);
         } else if (output.predecessor == Predecessor::kNone && !output.aside.empty()) {
             base::RemoveFile(std::exchange(output.aside, {}));
+            steps_.Clear(path);
         }
     }
 }
@@ -255,6 +261,7 @@ void TaskFileList::PutBackWhatLayThere(const std::wstring& canonical_path, Outpu
     }
     output.aside.clear();
     output.dropped = true;
+    steps_.Clear(canonical_path);
 }
 
 // The vault files whose successors did not get in stay as they were.

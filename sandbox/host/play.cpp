@@ -162,23 +162,22 @@ bool Play::GoesOn(const Reply& reply, const wchar_t* step) {
 }
 
 void Play::Run(Host& host, CommandItemArray& items, const PlayOptions& options) {
-    const bool is_second = scenario_.EndsHost();
-    if (is_second && !RunInHostOfItsOwn()) return;
     vault.calls.Clear();
-    // The faults were the first host's.
-    if (!is_second) {
+    const bool ends_host = scenario_.EndsHost();
+    // Those faults are the first host's.
+    if (!ends_host) {
         for (const Fault& fault : scenario_.faults) vault.calls.Fail(fault);
     }
     vault.calls.observer = [this](const Call& call) {
         if (call.Is("IArxTaskInstance::GetState")) BeforeStateRead();
     };
     if (options.before_run) options.before_run(*this);
-    {
+    if (!ends_host || RunInHostOfItsOwn()) {
         const Stopwatch stopwatch(outcome.run_seconds);
         outcome.result = host.Run(instance, items).result;
+        outcome.vault_calls = vault.calls.Count(kAnyVaultOperation);
     }
     outcome.running = application.Running();
-    outcome.vault_calls = vault.calls.Count(kAnyVaultOperation);
     vault.calls.observer = nullptr;
     vault.calls.ClearFaults();
 }

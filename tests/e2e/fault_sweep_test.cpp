@@ -4,6 +4,7 @@
 #include "addin/add_in.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
+#include "tests/e2e/two_outputs.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scoped_registry.h"
 
@@ -156,18 +157,6 @@ INSTANTIATE_TEST_SUITE_P(TaskInstance, FaultSweep,
                                           testing::Bool(), testing::Range(1, kShards + 1)),
                          ShardName);
 
-// Two sources whose outputs follow or replace files of the vault.
-constexpr char kTwoOutputsScenario[] = R"text({
-    "vault": {"files": [
-        {"path": "A.kvpprt", "card": {"@": {"Project": "A.kvpprt"}}},
-        {"path": "B.kvpasm", "card": {"@": {"Project": "B.kvpasm"}}},
-        {"path": "PDF\\A.pdf", "version": 4, "content": "old A"},
-        {"path": "PDF\\B.pdf", "version": 2, "content": "old B"}]},
-    "task": {"type": "convert", "variables": {
-        "FileFormat": "Adobe PDF (*.pdf)", "OutputPath": "<VaultPath>\\PDF\\<Filename>",
-        "FileCardData": "Project;100;Project\n", "RefToSource": true, "ErrorLogPath": "Logs"}},
-    "selection": ["A.kvpprt", "B.kvpasm"]})text";
-
 constexpr Conversion kTwoConversions[] = {{L"A.kvpprt", L"PDF\\A.pdf"}, {L"B.kvpasm", L"PDF\\B.pdf"}};
 
 constexpr int kTriesOfAMacro = 3;
@@ -251,7 +240,7 @@ protected:
                 ExpectDelivered(*now, conversion.source);
                 EXPECT_EQ(now->id != before.id, replaces) << conversion.output;
                 // Both runs may have made a version of it.
-                const long versions = end == End::kDoneAfterItsHost ? now->version - before.version : 1;
+                const long versions = end == End::kDoneAfterItsHost && !replaces ? now->version - before.version : 1;
                 EXPECT_EQ(now->version, replaces ? 1 : before.version + versions) << conversion.output;
                 EXPECT_TRUE(versions == 1 || versions == 2) << conversion.output;
             }

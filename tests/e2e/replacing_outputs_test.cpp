@@ -24,6 +24,14 @@ protected:
     std::string Log() const { return report.at("log"); }
 
     static std::string Narrow(const std::wstring& text) { return base::Narrow(text, CP_UTF8); }
+
+    // Nothing that waited aside is left.
+    void ExpectOnlyTheVaultsFiles() const {
+        std::vector<std::wstring> vault_files;
+        for (const auto& [id, file] : play->vault.Files()) vault_files.push_back(file.path);
+        std::ranges::sort(vault_files);
+        EXPECT_EQ(FilesBelow(play->vault.Root()), vault_files) << "a file beside the vault's";
+    }
 };
 
 TEST_F(ReplacingOutputs, SendNoNoticeWhileAVaultFileIsOut) {
@@ -113,10 +121,7 @@ TEST_P(ReplacingOutputsIn, EachRemovedFileIsSucceededOrComesBackAndIsNamed) {
                 break;
         }
     }
-    std::vector<std::wstring> vault_files;
-    for (const auto& [id, file] : play->vault.Files()) vault_files.push_back(file.path);
-    std::ranges::sort(vault_files);
-    EXPECT_EQ(FilesBelow(play->vault.Root()), vault_files) << "a file beside the vault's";
+    ExpectOnlyTheVaultsFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsIn, testing::ValuesIn(kAddTroubles),
@@ -125,3 +130,45 @@ INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsIn, testing::ValuesIn(kAddTroubles),
                          });
 
 }  // namespace
+
+// A host that ends at a vault call, and what the next run on the vault finds of each replaced file and does with it.
+struct HostEnd {
+    const char* name;
+    json fault;
+    const char* told;
+};
+
+const HostEnd kHostEnds[] = {
+    {"BeforeAnyRemoval",
+     {{"at", "IArxFolder::RemoveFile"}, {"call", 1}, {"do", "die"}},
+     "A run on this vault that did not come to an end had set aside what lay at '%s'. It is back in its place."},
+    {"WhileTheFilesAreOut",
+     {{"at", "IArxBatchAdd::Commit"}, {"call", 2}, {"do", "die"}},
+     "A run on this vault that did not come to an end had removed the vault's file at '%s' before its output was in. "
+     "The file's content is back in the vault at that path, as a new file."},
+};
+
+class ReplacingOutputsAfter : public ReplacingOutputs, public testing::WithParamInterface<HostEnd> {};
+
+TEST_P(ReplacingOutputsAfter, AHostThatEndedTheNextRunFinishesItsStepsAndSaysSo) {
+    json changes = json::parse(kReplacing);
+    changes["faults"] = json::array({GetParam().fault});
+    Play(kTwoOutputsScenario, changes.dump());
+    ASSERT_TRUE(report.at("first").at("endedHost")) << report;
+    EXPECT_EQ(report["status"], 9) << report;
+    for (const Replaced& replaced : kReplaced) {
+        SCOPED_TRACE(Narrow(replaced.path));
+        const std::wstring told =
+            base::Format(base::Widen(GetParam().told, CP_UTF8), play->vault.LocalPath(replaced.path));
+        EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+        // The second run's own output has taken the place of what came back.
+        const sandbox::File* const now = play->vault.FindFile(replaced.path);
+        ASSERT_TRUE(now);
+        EXPECT_FALSE(now->checked_out);
+        EXPECT_NE(now->content.find(Narrow(replaced.source)), std::string::npos) << now->content;
+    }
+    ExpectOnlyTheVaultsFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsAfter, testing::ValuesIn(kHostEnds),
+                         [](const testing::TestParamInfo<HostEnd>& end) { return std::string(end.param.name); });

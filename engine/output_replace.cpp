@@ -205,7 +205,8 @@ std::wstring OutputReplace::PutBackRemovedContent(const std::wstring& canonical_
     }
     output.aside.clear();
     // Until it is in, the record tells that the content at the path is the removed file's.
-    steps_.Set({.path = canonical_path, .removed_id = output.predecessor_id});
+    // Without the record the content still goes in: a later run could do no more than that.
+    com::Attempt([&] { steps_.Set({.path = canonical_path, .removed_id = output.predecessor_id}); });
     const HRESULT added = AddAndCheckInAlone(com::Require(vault_), canonical_path);
     steps_.Clear(canonical_path);
     if (SUCCEEDED(added)) return base::Format(kContentBackText, canonical_path);

@@ -81,7 +81,7 @@ void PrintUIMarginsDlg::LoadMarginOptions() {
 }
 
 void PrintUIMarginsDlg::LoadMarginText(const wchar_t* variable, int control_id) const {
-    SetItemText(control_id, ReadStringVariable(variable, Instance()).Text());
+    SetItemText(control_id, SettingText(variable));
 }
 
 // Hides each block that is not the user's to choose, and moves those below it up into its place.

@@ -247,6 +247,13 @@ TEST_F(StoredSettings, AFileCardLineThatCannotBeReadIsNamed) {
     EXPECT_EQ(com::ToText(saved.at(L"FileCardData")), L"Title;8;T\n");
 }
 
+// However often the set-up reads it.
+TEST_F(StoredSettings, EachIsNamedOnce) {
+    SetUp({{L"__type", L" x"}});
+    EXPECT_THAT(host.messages,
+                ElementsAre(testing::EndsWith(L":\n\nTask user interface type holds \" x\", not a whole number.")));
+}
+
 TEST_F(StoredSettings, AllThatCannotBeTakenAreNamedInOneMessage) {
     host.attended = true;
     setup.variables = {{L"__type", 2},

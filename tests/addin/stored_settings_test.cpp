@@ -274,4 +274,28 @@ TEST_F(StoredSettings, AllThatCannotBeTakenAreNamedInOneMessage) {
     EXPECT_TRUE(host.Press().Accepted());
 }
 
+// A Convert task's options among them, which OK then saves without a message of their own.
+TEST_F(StoredSettings, AConvertTasksAreNamedInOneMessageToo) {
+    host.attended = true;
+    vault.DefineVariable(L"Project");
+    setup.variables = {{L"__type", 1},       {L"FileFormat", L"ACIS (*.sat)"},
+                       {L"SourceRefs", 99},  {L"AcisVersion", L"1,6"},
+                       {L"AcisGeometry", 7}, {L"FileCardData", L"Project;abc;X\n"}};
+    const driver::ShownMessage message = driver::Answer(
+        IDOK, [&] { host.OpenSetup(setup); }, "set_up_refused_convert");
+    EXPECT_EQ(message.text,
+              L"Some of the stored settings of this task cannot be read. Each shows its default, which OK saves:\n\n"
+              L"ACIS: geometry holds \"7\", not one of 0, 1, 2.\n"
+              L"ACIS: Version holds \"1,6\", not a whole number from 0 to 18.\n"
+              L"Source file references holds \"99\", not one of 1, 2, 5, 6.\n"
+              L"File Card holds \"Project;abc;X\", not a line of a destination variable, a source type and a value, "
+              L"each after a \";\".");
+    host.messages.clear();
+    EXPECT_TRUE(host.Press().Accepted());
+    EXPECT_THAT(host.messages, testing::IsEmpty());
+    EXPECT_EQ(com::ToInt(setup.variables.at(L"AcisVersion")), 18);
+    EXPECT_EQ(com::ToInt(setup.variables.at(L"AcisGeometry")), 0);
+    EXPECT_EQ(com::ToInt(setup.variables.at(L"SourceRefs")), 6);
+}
+
 }  // namespace

@@ -161,11 +161,11 @@ HRESULT KVManager::Close(HRESULT reason) {
     watch();
 
     // What the sinks held is given back only once the process has ended, when nothing crosses any more.
-    ReleaseDocuments();
-    leftovers_.UnadviseSinks();
     com::Ptr<IUnknown> connection;
     UnadviseEvents(&connection);
     leftovers_.KeepAlive(std::move(connection));
+    ReleaseDocuments();
+    leftovers_.UnadviseSinks();
     if (!process_.IsRunning()) last_error_text_.clear();
 
     const HRESULT asked = FAILED(reason) ? reason : com::Attempt([&] { AskToExit(); });

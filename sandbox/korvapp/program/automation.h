@@ -29,6 +29,9 @@ std::wstring CallText(const std::wstring& operation, Arguments arguments);
 // Records an operation and plays its faults. False when it is declined; a failure is thrown.
 bool Admit(Session& session, const char* operation, Arguments arguments);
 
+// Plays the faults of the close at the first call that begins it.
+void NoteClosing(Session& session);
+
 template <class Dual, class... Others>
 class Automation : public com::DispatchObject<kKorvappLibrary, Dual, Others...> {
 public:

@@ -89,6 +89,9 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
         std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
         EXPECT_EQ(outputs, row.outputs);
         EXPECT_EQ(HandlerOperations(Summed(journal.work, &sandbox::WorkEntry::operations_received)), row.operations);
+        // Nothing is given back, and no sink unadvised, while the application waits for a handler: either can wait for
+        // ever for that very call to end.
+        for (const sandbox::WorkEntry& work : journal.work) EXPECT_EQ(work.let_go_inside_events, 0);
         // Asking a document for an interface, and giving back what the handlers were handed, crosses too.
         EXPECT_LE(Summed(journal.work, &sandbox::WorkEntry::calls_received)["IRemUnknown"],
                   row.most_interface_calls + 8);

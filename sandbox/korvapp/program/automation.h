@@ -37,6 +37,11 @@ class Automation : public com::DispatchObject<kKorvappLibrary, Dual, Others...> 
 public:
     explicit Automation(Session& session) : session_(session) {}
 
+    // Only the release of the add-in's last reference ends one while an event waits for the add-in.
+    ~Automation() override {
+        if (session_.work.IsAway()) ++session_.let_go_inside_events;
+    }
+
 protected:
     // The body of an operation, whose name is __func__.
     template <class Body>

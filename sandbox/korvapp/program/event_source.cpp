@@ -28,6 +28,7 @@ STDMETHODIMP ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) noexcept {
 
 STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) noexcept {
     if (Serves(DIID_DKorvappEvents)) NoteClosing(session_);
+    if (session_.work.IsAway()) ++session_.let_go_inside_events;
     auto entry = sinks_.extract(cookie);
     if (!entry) return CONNECT_E_NOCONNECTION;
     session_.dropped_sinks.push_back(std::move(entry.mapped()));

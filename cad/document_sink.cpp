@@ -150,7 +150,7 @@ void CKVDocument::Unadvise(EventLeftovers& leftovers) noexcept {
 }
 
 void CKVDocument::OnEvent(const com::Event& event) {
-    driver_.NoteEventResult(com::Attempt([&] { Dispatch(event); }));
+    if (!detached_) driver_.NoteEventResult(com::Attempt([&] { Dispatch(event); }));
 }
 
 void CKVDocument::Dispatch(const com::Event& event) {
@@ -180,7 +180,10 @@ void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     }
 }
 
+// It stays advised until the application's call has returned, and may meet the document again meanwhile, under a
+// sink of its own.
 void CKVDocument::OnDestroyNotify() {
+    detached_ = true;
     driver_.DetachDocument(*this);
 }
 

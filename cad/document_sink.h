@@ -75,6 +75,7 @@ private:
     com::Ptr<IKorvappDocument> listed_;
     com::Ptr<IUnknown> document_;
     long type_;
+    bool detached_ = false;
     // Whichever of them the document's events need, asked for when it is attached, and its configurations once their
     // name is first needed. Calling through one that the document lacks throws E_POINTER.
     com::Ptr<IKorvappModelDoc> model_;

@@ -111,6 +111,13 @@ std::wstring CKVTaskAddIn::BeginRun(TaskRun& run) {
 
 HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     OpenLog(run);
+    if (macro_builder_.HoldsFileValuesInConstants()) {
+        for (const auto& source : run.sources) {
+            macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
+                                   source->EffectiveVersion());
+            static_cast<void>(macro_builder_.Build(L""));
+        }
+    }
 
     HRESULT started = driver_.Start();
     if (FAILED(started)) started = driver_.Restart(started);

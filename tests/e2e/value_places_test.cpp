@@ -155,4 +155,43 @@ TEST_F(ValuePlaces, RefuseAValueThatNoConstantCanHoldBeforeTheApplicationStarts)
     }
 }
 
+// A brace or a bracket that a later line closes marks nothing: what stands between them stays as it is.
+TEST_F(ValuePlaces, LeaveBracketsThatCloseInALaterLineAsTheyAre) {
+    constexpr char kScript[] = R"(Option Explicit
+' {see the manual
+' for the braces}
+Sub main()
+    Dim json As String
+    Dim arrived As Object
+    json = "{"
+    json = json & """a"": [1, 2" & vbLf
+    json = json & "], ""b"": [Text]}"
+    Set arrived = CreateObject("Scripting.FileSystemObject").CreateTextFile("<VaultPath>\arrived.txt", True, True)
+    arrived.Write json
+    arrived.Close
+End Sub
+)";
+    RunTask("script", R"([{"path": "P.kvpprt"}])", {{"Text", 7}}, json{{"task", {{"script", kScript}}}}.dump());
+    ExpectLog({});
+    const std::string bytes = base::ReadBytes(*temp / L"vault\\arrived.txt").value_or("");
+    ASSERT_TRUE(bytes.starts_with("\xFF\xFE"));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2),
+              L"{\"a\": [1, 2\n], \"b\": 7}");
+}
+
+// A printer's name is the printer's, whatever it looks like.
+TEST_F(ValuePlaces, NameThePrinterAsTheTaskDoes) {
+    const json cases[] = {
+        {{"__printer_prname", "<Filepath>"}},
+        {{"__printer_prseltype", 2}, {"__printer_papsize_DEF", "<Filepath>"}, {"__printer_prname", "Usual"}},
+    };
+    for (const json& variables : cases) {
+        SCOPED_TRACE(variables.dump());
+        RunTask("print", R"([{"path": "P.kvpprt"}])", variables, R"({"printers": ["<Filepath>", "Usual"]})");
+        ExpectLog({});
+        ASSERT_EQ(Journal().prints.size(), 1u);
+        EXPECT_EQ(Journal().prints[0].printer, L"<Filepath>");
+    }
+}
+
 }  // namespace

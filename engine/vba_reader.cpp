@@ -121,16 +121,13 @@ private:
 
     void Literal() {
         const size_t start = at_;
-        size_t at = at_ + 1;
-        for (; !AtEnd(at) && !IsLineEnd(Unit(at)); ++at) {
-            if (IsValue(at)) {
+        for (++at_; !AtEnd(at_) && !IsLineEnd(Unit(at_)); ++at_) {
+            if (IsValue(at_)) {
                 AddSlot(VbaPlace::Literal);
-            } else if (Unit(at) == L'"') {
-                if (Unit(at + 1) != L'"') break;
-                ++at;
+            } else if (Unit(at_) == L'"' && Unit(++at_) != L'"') {
+                break;  // Behind the closing quotation mark.
             }
         }
-        at_ = std::min(at + 1, EndOfLine(at));
         Push(Kind::Literal, start, at_);
     }
 

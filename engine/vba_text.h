@@ -1,13 +1,13 @@
 // Texts written into a macro as data. Whatever a text holds, it never becomes code.
 //
-// A quotation mark is doubled and a line break of any kind becomes vbLf. Control characters, characters above 255 and
-// those that the macro file's code page lacks are written with ChrW. Long results continue over several lines.
+// A quotation mark is doubled and a line break of any kind (CR LF and LF CR are one) becomes vbLf. Control characters
+// and those that the macro file's code page lacks are written with ChrW; what the code page holds stays in the literal.
+// Long results continue over several lines.
 #pragma once
 
 #include <windows.h>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -194,4 +194,15 @@ TEST_F(ValuePlaces, NameThePrinterAsTheTaskDoes) {
     }
 }
 
+// A value glued to a word of the script would make another word of both: such a macro is not run.
+TEST_F(ValuePlaces, RefuseAMacroInWhichAValueWouldChangeTheCode) {
+    constexpr char kScript[] = "Sub main()\n    Dim version1 As Long\n    version1 = version<Version>\nEnd Sub\n";
+    RunTask("script", R"([{"path": "P.kvpprt", "version": 1}])", json::object(),
+            json{{"task", {{"script", kScript}}}}.dump());
+    EXPECT_EQ(report.at("status"), 9);
+    EXPECT_THAT(report.at("text").get<std::string>(),
+                HasSubstr("The value of <Version> in line 3 of the script would change the macro's code"));
+    EXPECT_EQ(report.at("application").at("macros"), 0);
+}
+
 }  // namespace

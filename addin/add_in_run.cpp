@@ -113,6 +113,13 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     OpenLog(run);
     // What a run that died left half done is finished before this one sets anything aside of its own.
     run.left_over = files_.FinishLeftOverSteps(macro_builder_);
+    if (macro_builder_.HoldsFileValuesInConstants()) {
+        for (const auto& source : run.sources) {
+            macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
+                                   source->EffectiveVersion());
+            static_cast<void>(macro_builder_.Build(L""));
+        }
+    }
 
     HRESULT started = driver_.Start();
     if (FAILED(started)) started = driver_.Restart(started);

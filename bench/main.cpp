@@ -21,8 +21,10 @@ struct Measurement {
 };
 
 // Scaling is first because it reads the process's peak of memory, which nothing can reset.
-constexpr Measurement kMeasurements[] = {
-    {L"scaling", MeasureScaling}, {L"overhead", MeasureOverhead}, {L"dialogs", MeasureDialogs}};
+constexpr Measurement kMeasurements[] = {{L"scaling", MeasureScaling},
+                                         {L"overhead", MeasureOverhead},
+                                         {L"dialogs", MeasureDialogs},
+                                         {L"values", MeasureLongValue}};
 
 bool IsMeasurement(std::wstring_view name) {
     return std::ranges::count(kMeasurements, name, &Measurement::name) != 0;

@@ -21,6 +21,9 @@ constexpr double kOverheadLimit = 1.15;
 constexpr double kOwnTimeLimit = 0.02;
 constexpr double kTimePerFileLimit = 1.25;
 constexpr double kKibPerFileLimit = 20;
+constexpr size_t kShortValue = 1'000'000;
+constexpr size_t kLongValue = 3'000'000;
+constexpr double kLongValueLimit = 0.6;  // Joined part by part, it took 0.9 s.
 
 struct RunCost {
     int files = 0;
@@ -110,6 +113,29 @@ Figures MeasureScaling() {
              (many.peak_kib - few.peak_kib) / (many.files - few.files), kKibPerFileLimit,
              base::Format(L"peak of %.0f KiB with %d files; %.0f KiB with %d", many.peak_kib, many.files, few.peak_kib,
                           few.files)}};
+}
+
+// The time that the application spends in the macro of an Execute Script task which holds a value of that many
+// units in a literal, its start left out.
+double SecondsWithValue(size_t units) {
+    sandbox::Scenario scenario = sandbox::ParseScenario(R"({"vault": {"files": [{"path": "P.kvpprt"}]},
+        "selection": ["P.kvpprt"],
+        "task": {"type": "script", "script": "Sub main()\n    If Len(\"[Text]\") = 0 Then Err.Raise 5\nEnd Sub\n"}})");
+    scenario.task.variables[L"Text"] = com::Variant(std::wstring(units, L'x'));
+    Stage stage(std::move(scenario));
+    stage.play.Perform({.with_details = false});
+    Expect(stage.play.instance.state == TaskDone, "the macro did not run to its end");
+    double seconds = 0;
+    for (const sandbox::WorkEntry& work : stage.play.application.Journal().work) seconds += work.call_seconds;
+    return seconds;
+}
+
+// A long value is joined once in the macro: its time grows with its length, not with the length's square.
+Figures MeasureLongValue() {
+    const double short_seconds = SecondsWithValue(kShortValue);
+    const double long_seconds = SecondsWithValue(kLongValue);
+    return {{L"Macro time for a value of 3 MB, s", long_seconds, kLongValueLimit,
+             base::Format(L"%.2f s for one of 1 MB", short_seconds)}};
 }
 
 Figures MeasureOverhead() {

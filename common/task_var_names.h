@@ -42,6 +42,8 @@ inline constexpr wchar_t kSheetMetalExportAs[] = L"SheetMetalExportAs";
 inline constexpr wchar_t kPrinterSelectionType[] = L"__printer_prseltype";
 inline constexpr wchar_t kPrinterName[] = L"__printer_prname";
 inline constexpr wchar_t kPrinterNameList[] = L"__printer_prnamelist";
+// With a paper size's letters behind: the printer for that paper.
+inline constexpr wchar_t kPaperSizePrinterPrefix[] = L"__printer_papsize_";
 inline constexpr wchar_t kCopyCount[] = L"__printer_copycount";
 inline constexpr wchar_t kUseDrawingInfo[] = L"__printer_usedrwnfo";
 inline constexpr wchar_t kDefaultPaperSize[] = L"__printer_defpapsize";

@@ -45,6 +45,11 @@ bool IsOutputPathVariable(const std::wstring& name) {
     return base::EqualsNoCase(name, vars::kOutputPath) || base::EqualsNoCase(name, vars::kOutputPath2);
 }
 
+// A printer's name is the printer's, whatever it looks like.
+bool IsPrinterNameVariable(const std::wstring& name) {
+    return base::EqualsNoCase(name, vars::kPrinterName) || base::StartsWithNoCase(name, vars::kPaperSizePrinterPrefix);
+}
+
 int ApplicationYear(std::wstring build_text) {
     base::ReplaceAll(build_text, L"kv", L"");
     return base::LeadingInt(build_text);
@@ -97,26 +102,43 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
         if (base::EqualsNoCase(name, vars::kErrorLogPath)) value = com::Variant(LogFolderOf(VariantToText(value)));
         return value;
     });
+
+    // What the task brings must fit where it stands before any application is started; what the files bring, before
+    // the first file's macro runs.
+    VbaWriter macro(kMacroHead);
+    Write(macro, 0, false);
+    static_cast<void>(macro.Text());
+    file_values_in_constants_ = std::ranges::any_of(
+        macro.MarkersInConstants(), [](const std::wstring& marker) { return marker.starts_with(L'<'); });
 }
 
-// An opening character that is never closed stays as it is.
+// An opening character that is never closed stays as it is, and so does one that is closed in a later line: a marker
+// stands on one line.
 void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
                                     const std::function<com::Variant(const std::wstring&)>& read) {
     std::map<std::wstring, std::wstring> values;
     Pieces pieces;
     for (const Piece& piece : script_) {
         std::wstring_view rest = piece.text;
-        while (!piece.IsValue()) {
-            const size_t start = rest.find(opening);
+        for (size_t from = 0; !piece.IsValue();) {
+            const size_t start = rest.find(opening, from);
             const size_t end = rest.find(closing, start);
             if (end == rest.npos) break;
+            const std::wstring_view marker = rest.substr(start, end + 1 - start);
+            if (marker.find_first_of(L"\r\n") != marker.npos) {
+                from = start + 1;
+                continue;
+            }
 
-            const std::wstring name = base::TrimLeft(rest.substr(start, end - start), {&opening, 1});
+            const std::wstring name = base::TrimLeft(marker.substr(0, marker.size() - 1), {&opening, 1});
             if (!values.contains(name)) values[name] = VariantToText(read(name));
+            const Piece::Kind kind = IsOutputPathVariable(name)    ? Piece::Kind::OutputPath
+                                     : IsPrinterNameVariable(name) ? Piece::Kind::Data
+                                                                   : Piece::Kind::Setting;
             pieces.push_back({std::wstring(rest.substr(0, start))});
-            pieces.push_back(
-                {values[name], IsOutputPathVariable(name) ? Piece::Kind::OutputPath : Piece::Kind::Setting});
+            pieces.push_back({values[name], kind, std::wstring(marker)});
             rest.remove_prefix(end + 1);
+            from = 0;
         }
         pieces.push_back({std::wstring(rest), piece.kind});
     }
@@ -134,23 +156,26 @@ void MacroBuilder::SetFile(const std::wstring& path, const std::wstring& configu
 }
 
 std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
+    VbaWriter macro(kMacroHead);
+    Write(macro, ApplicationYear(build_text), true);
+    return macro.Text();
+}
+
+void MacroBuilder::Write(VbaWriter& macro, int application_year, bool with_card_values) const {
     constexpr std::wstring_view kStatements = placeholders::kVarReplacerScript;
-    VbaWriter macro;
-    macro.AppendScript(kMacroHead);
-    for (const Piece& piece : ReplacePlaceholders(ApplicationYear(build_text))) {
+    for (const Piece& piece : ReplacePlaceholders(application_year)) {
         if (piece.IsValue()) {
-            macro.AppendValue(piece.text);
+            macro.AppendValue(piece.text, piece.marker);
             continue;
         }
         std::wstring_view rest = piece.text;
         for (size_t hit; (hit = rest.find(kStatements)) != rest.npos; rest.remove_prefix(hit + kStatements.size())) {
             macro.AppendScript(rest.substr(0, hit));
-            macro.AppendStatements(BuildVarReplacerScript(macro), kCardValues);
+            macro.AppendStatements(with_card_values ? BuildVarReplacerScript(macro) : L"", kCardValues, kStatements);
         }
         macro.AppendScript(rest);
     }
     macro.AppendScript(kMacroTail);
-    return macro.Text();
 }
 
 // Each piece is read once: what a placeholder brings is data.
@@ -175,20 +200,23 @@ MacroBuilder::Pieces MacroBuilder::ReplacePlaceholders(int application_year) con
                 pieces.push_back(piece);
                 break;
             case Piece::Kind::OutputPath:
-                pieces.push_back({FillOutputPattern(piece.text, values), Piece::Kind::Data});
+                pieces.push_back({FillOutputPattern(piece.text, values), Piece::Kind::Data, piece.marker});
                 break;
             case Piece::Kind::Setting: {
                 std::wstring text;
                 for (const auto& [before, placeholder] : CutAtPlaceholders(piece.text, values)) {
                     text.append(before).append(placeholder ? values[*placeholder].value : L"");
                 }
-                pieces.push_back({std::move(text), Piece::Kind::Data});
+                pieces.push_back({std::move(text), Piece::Kind::Data, piece.marker});
                 break;
             }
             case Piece::Kind::Script:
                 for (const auto& [before, placeholder] : CutAtPlaceholders(piece.text, values)) {
                     pieces.push_back({std::wstring(before)});
-                    if (placeholder) pieces.push_back({values[*placeholder].value, Piece::Kind::Data});
+                    if (placeholder) {
+                        const PlaceholderValue& filled = values[*placeholder];
+                        pieces.push_back({filled.value, Piece::Kind::Data, std::wstring(filled.placeholder)});
+                    }
                 }
                 break;
         }

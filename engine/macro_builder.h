@@ -27,6 +27,10 @@ public:
                  long version);
     std::wstring Build(const std::wstring& build_text) const;
 
+    // A value of a file that stands where the macro takes a constant may be more than a constant can hold. Build each
+    // file's macro before the application starts, then.
+    bool HoldsFileValuesInConstants() const { return file_values_in_constants_; }
+
     static std::wstring VariantToText(const VARIANT& value);
 
     // Empty when the task has no error log, or when Prepare failed before it knew the place. A relative folder lies
@@ -52,6 +56,7 @@ private:
         };
         std::wstring text;
         Kind kind = Kind::Script;
+        std::wstring marker;  // As the script spells it, for a value.
 
         bool IsValue() const { return kind != Kind::Script; }
     };
@@ -76,6 +81,8 @@ private:
     void ReplaceVariables(wchar_t opening, wchar_t closing,
                           const std::function<com::Variant(const std::wstring& name)>& read);
     Pieces ReplacePlaceholders(int application_year) const;
+    // Without the card values, for a script whose file is not known yet.
+    void Write(VbaWriter& macro, int application_year, bool with_card_values) const;
     std::wstring BuildVarReplacerScript(VbaWriter& macro) const;
     const CardValues& ReadCardValues(const std::vector<std::wstring>& names) const;
     std::wstring ReadLogPath() const;
@@ -89,6 +96,7 @@ private:
     std::wstring today_;
     std::vector<std::wstring> output_patterns_;  // As the task stores them.
     bool wants_revision_and_state_ = false;
+    bool file_values_in_constants_ = false;
     Pieces script_;
     File file_;
     mutable std::optional<CardValues> card_values_;  // Of the last file that needed them.

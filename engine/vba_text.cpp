@@ -4,8 +4,12 @@
 #include <cwchar>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "common/api/com_error.h"
+#include "common/texts.h"
+#include "engine/vba_reader.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -38,6 +42,15 @@ constexpr std::wstring_view kNamePrefix = L"KVTask";
 // character is ever part of an expression's literals.
 constexpr wchar_t kReferenceStart = L'\x01';
 constexpr wchar_t kReferenceEnd = L'\x02';
+// Stands for a value while the script is read. What it is does not matter: the reader is told where it stands.
+constexpr wchar_t kValueUnit = L'\xFFFF';
+
+constexpr TextId kConstantCantHold{
+    520,
+    L"The value of %s in line %d of the script can't stand in the constant there: a constant holds only characters "
+    L"of the macro's code page, and no more than one statement can hold."};
+constexpr TextId kValueChangesCode{
+    521, L"The value of %s in line %d of the script would change the macro's code, so the macro was not run."};
 
 constexpr wchar_t kQuote = L'"';
 constexpr std::wstring_view kJoin = L" & ";
@@ -47,10 +60,11 @@ constexpr std::wstring_view kLineEnd = L"\r\n";
 
 using Terms = std::vector<std::wstring>;
 
+// What the macro file's code page holds, control characters aside.
 bool CanStandInLiteral(wchar_t unit, UINT code_page) {
-    if (unit < 0xA0) return unit == L'\t' || (unit >= L' ' && unit <= L'~');
+    if (unit < 0x80) return unit == L'\t' || (unit >= L' ' && unit <= L'~');
     const std::wstring_view text(&unit, 1);
-    return unit <= 0xFF && base::Widen(base::Narrow(text, code_page), code_page) == text;
+    return unit >= 0xA0 && base::Widen(base::Narrow(text, code_page), code_page) == text;
 }
 
 Terms SplitIntoTerms(std::wstring_view text, UINT code_page, size_t longest_literal) {
@@ -63,7 +77,8 @@ Terms SplitIntoTerms(std::wstring_view text, UINT code_page, size_t longest_lite
     };
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'\r' || text[i] == L'\n') {
-            if (text.substr(i).starts_with(L"\r\n")) ++i;
+            // CR LF and LF CR are one break, as people write them.
+            if (i + 1 < text.size() && (text[i + 1] == L'\r' || text[i + 1] == L'\n') && text[i + 1] != text[i]) ++i;
             append_to_literal(L"\"+vbLf+\"");
         } else if (text[i] == kQuote) {
             append_to_literal(L"\"\"");
@@ -124,8 +139,10 @@ std::wstring QuoteInComment(std::wstring_view text, bool narrow = false) {
     const std::wstring quoted =
         JoinInsideLiteral(narrow ? SplitIntoTerms(text, CP_ACP, kUsualWidth) : ToTerms(text, CP_ACP), kContinueComment,
                           narrow ? kUsualWidth : 0);
-    // An underscore at the end would draw the script's next line into the comment.
-    return base::TrimRight(quoted, L" \t\u00A0").ends_with(L'_') ? quoted + L'\'' : quoted;
+    // An underscore at the end would draw the script's next line into the comment, and so would a blank before an
+    // underscore of the script's; nothing at all leaves the script's blank before it.
+    const std::wstring trimmed = base::TrimRight(quoted, L" \t\u00A0");
+    return trimmed.empty() || trimmed.ends_with(L'_') || trimmed.size() != quoted.size() ? quoted + L'\'' : quoted;
 }
 
 bool IsNumberOrBoolean(std::wstring_view text) {
@@ -154,8 +171,8 @@ public:
                 previous_ = unit;
                 continue;
             }
-            // CR LF and LF CR end one line.
-            if (i + 1 < text.size() && (text[i + 1] == L'\r' || text[i + 1] == L'\n') && text[i + 1] != unit) ++i;
+            // As the language reads lines.
+            if (unit == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
             const bool continued = last_ == L'_' && (before_last_ == L' ' || before_last_ == L'\t');
             continuations_ = continued ? continuations_ + 1 : 0;
             overflows_ |= width_ > kLongestLine || continuations_ > kMostContinuations;
@@ -184,15 +201,15 @@ private:
     wchar_t previous_ = 0;
 };
 
-bool IsLineEnd(wchar_t unit) {
-    return unit == L'\r' || unit == L'\n';
-}
-
+// The parts are joined once, at the end: joining each to the text so far would copy it again for every part.
 std::wstring FunctionText(const std::wstring& name, const std::vector<std::wstring>& lines) {
-    std::wstring text = L"Private Function " + name + L"() As String" + std::wstring(kLineEnd);
-    text += L"    Dim s As String" + std::wstring(kLineEnd);
-    for (const std::wstring& line : lines) text += L"    s = s & " + line + std::wstring(kLineEnd);
-    return text + L"    " + name + L" = s" + std::wstring(kLineEnd) + L"End Function" + std::wstring(kLineEnd);
+    const std::wstring line_end(kLineEnd);
+    std::wstring text = L"Private Function " + name + L"() As String" + line_end;
+    text += base::Format(L"    Dim s(1 To %d) As String", static_cast<int>(lines.size())) + line_end;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += base::Format(L"    s(%d) = ", static_cast<int>(i + 1)) + lines[i] + line_end;
+    }
+    return text + L"    " + name + L" = Join(s, \"\")" + line_end + L"End Function" + line_end;
 }
 
 // Functions that return texts too long for the statement or the procedure that needs them, and procedures that hold
@@ -240,6 +257,7 @@ public:
 
     // Their definitions, for the end of the macro.
     const std::wstring& Definitions() const { return definitions_; }
+    const std::wstring& Prefix() const { return prefix_; }
 
 private:
     // A text that one function can't hold is built in parts, and the function joins them.
@@ -305,21 +323,67 @@ std::wstring WithNames(std::wstring_view statements, const std::vector<std::wstr
     return text += statements;
 }
 
-bool IsBlank(wchar_t unit) {
-    return unit == L' ' || unit == L'\t';
+// A constant takes literals, joined, and no call: so only what the code page holds, in as many lines as a statement may
+// have. None when the text needs more.
+std::optional<std::wstring> ConstantSpelling(std::wstring_view text, VbaPlace place) {
+    if (place == VbaPlace::Code && (text.empty() || IsNumberOrBoolean(text))) {
+        return text.empty() ? std::wstring(2, kQuote) : std::wstring(text);
+    }
+    const Terms terms = ToTerms(text, CP_ACP);
+    if (std::ranges::any_of(terms, [](const std::wstring& term) { return term.front() != kQuote; })) {
+        return std::nullopt;
+    }
+    return place == VbaPlace::Literal ? JoinInsideLiteral(terms, kContinueStatement)
+                                      : JoinTerms(terms, kContinueStatement);
 }
 
-bool IsWordUnit(wchar_t unit, bool starts) {
-    const bool letter = unit < 0x80 ? (unit | 0x20) >= L'a' && (unit | 0x20) <= L'z' : IsCharAlphaW(unit);
-    return letter || (!starts && (unit == L'_' || (unit >= L'0' && unit <= L'9')));
+size_t CountLines(std::wstring_view text) {
+    const VbaReading reading = ReadVba(text);
+    return std::ranges::count_if(reading.tokens,
+                                 [](const VbaToken& token) { return token.kind == VbaToken::Kind::LineEnd; });
 }
 
-bool IsProcedureKind(std::wstring_view word) {
-    return word == L"sub" || word == L"function" || word == L"property";
-}
+// Where the text of each position of the script stands in the macro.
+class Positions {
+public:
+    explicit Positions(const VbaFilling& filling) : filling_(filling) {}
 
-bool IsProcedureModifier(std::wstring_view word) {
-    return word == L"public" || word == L"private" || word == L"friend" || word == L"static";
+    std::optional<size_t> ValueAt(size_t position) const {
+        const auto found = std::ranges::lower_bound(filling_.values, position);
+        if (found == filling_.values.end() || *found != position) return std::nullopt;
+        return static_cast<size_t>(found - filling_.values.begin());
+    }
+
+    size_t Start(size_t position) const {
+        if (const auto value = ValueAt(position)) return filling_.spellings[*value].first;
+        const auto after = std::ranges::lower_bound(filling_.values, position);
+        if (after == filling_.values.begin()) return position;
+        const size_t before = static_cast<size_t>(after - filling_.values.begin()) - 1;
+        return filling_.spellings[before].second + position - filling_.values[before] - 1;
+    }
+
+    size_t End(size_t position) const {
+        if (position == 0) return 0;
+        if (const auto value = ValueAt(position - 1)) return filling_.spellings[*value].second;
+        return Start(position - 1) + 1;
+    }
+
+    // The value whose text holds the position of the macro, or else the last one before it.
+    size_t Blame(size_t position) const {
+        size_t blamed = 0;
+        for (size_t value = 0; value < filling_.spellings.size(); ++value) {
+            if (filling_.spellings[value].first <= position) blamed = value;
+        }
+        return blamed;
+    }
+
+private:
+    const VbaFilling& filling_;
+};
+
+bool IsExpressionWord(std::wstring_view word) {
+    return word == L"chrw" || word == L"vblf" || word == L"true" || word == L"false" ||
+           word.starts_with(base::ToLower(kNamePrefix));
 }
 
 }  // namespace
@@ -332,107 +396,97 @@ std::wstring QuoteVbaExpression(std::wstring_view text, UINT code_page) {
     return JoinTerms(ToTerms(text, code_page), kContinueStatement);
 }
 
-void VbaWriter::Reader::Read(std::wstring_view text, bool counts) {
-    const auto count = [&] {
-        if (counts && procedure_ >= 0) ++sizes_[procedure_];
+std::optional<size_t> FindValueOutOfPlace(const VbaFilling& filling) {
+    using Kind = VbaToken::Kind;
+    const VbaReading script = ReadVba(filling.script, {filling.values.begin(), filling.values.end()});
+    const std::vector<VbaToken> built = ReadVba(filling.text).tokens;
+    const Positions positions(filling);
+    const auto spelled = [&](const VbaToken& token) {
+        return base::ToLower(std::wstring_view(filling.text).substr(token.start, token.end - token.start));
     };
-    for (const wchar_t unit : text) {
-        // CR LF and LF CR end one line.
-        const bool pair = IsLineEnd(unit) && IsLineEnd(previous_unit_) && unit != previous_unit_;
-        previous_unit_ = pair ? 0 : unit;
-        if (IsLineEnd(unit)) {
-            if (!pair) EndLine();
-            continue;
+    // What may stand in a value's text, besides the literals.
+    const auto is_allowed = [&](Kind held, bool statements, size_t at) {
+        const VbaToken& token = built[at];
+        if (held == Kind::Comment) return token.kind == Kind::Comment || token.kind == Kind::LineEnd;
+        if (token.kind == Kind::Comment || token.kind == Kind::Label || spelled(token) == L":") return false;
+        if (statements) return true;
+        switch (token.kind) {
+            case Kind::Literal:
+            case Kind::Number:
+            case Kind::Continuation:
+                return true;
+            case Kind::LineEnd:
+                return at > 0 && built[at - 1].kind == Kind::Continuation;
+            case Kind::Word:
+                return IsExpressionWord(spelled(token));
+            case Kind::Symbol:
+                return std::wstring_view(L"&+()-").find(spelled(token)) != std::wstring_view::npos;
+            default:
+                return false;
         }
-        if (!IsBlank(unit)) {
-            before_last_ = previous_;
-            last_ = unit;
-        }
-        previous_ = unit;
+    };
 
-        if (place_ == Place::Comment) continue;
-        if (place_ == Place::Literal) {
-            count();
-            if (unit == kQuote) place_ = Place::Code;
+    size_t next = 0;
+    for (const VbaToken& token : script.tokens) {
+        const size_t start = positions.Start(token.start);
+        const size_t end = positions.End(token.end);
+        const bool holds_values =
+            token.kind == Kind::Literal || token.kind == Kind::Comment || token.kind == Kind::Value;
+        if (!holds_values) {
+            if (next == built.size() || built[next].start != start || built[next].end != end ||
+                built[next].kind != token.kind) {
+                return positions.Blame(start);
+            }
+            ++next;
             continue;
         }
-        if (IsWordUnit(unit, word_.empty())) {
-            count();
-            word_ += unit;
-            continue;
+        const auto value = token.kind == Kind::Value ? positions.ValueAt(token.start) : std::nullopt;
+        const bool statements = value && filling.statements.at(*value);
+        if (start == end && token.kind == Kind::Value && !statements) return positions.Blame(start);
+        if (start == end) continue;
+        if (next == built.size() || built[next].start != start) return positions.Blame(start);
+        for (; next < built.size() && built[next].end <= end; ++next) {
+            if (!is_allowed(token.kind, statements, next)) return positions.Blame(built[next].start);
         }
-        EndWord();
-        if (place_ != Place::Code || IsBlank(unit)) continue;  // A word may have begun a comment.
-        if (unit == L'\'') {
-            place_ = Place::Comment;
-            continue;
-        }
-        count();
-        if (unit == L':') {
-            StartStatement();
-        } else if (unit != L'_') {  // A continuation is nothing of the statement's.
-            leading_words_ = false;
-            if (unit == kQuote) place_ = Place::Literal;
-        }
+        if (next < built.size() && built[next].start < end) return positions.Blame(built[next].start);
     }
+    if (next == built.size()) return std::nullopt;
+    const bool own_part_follows = built[next].start == filling.own_start && built[next].kind == Kind::LineEnd &&
+                                  next + 1 < built.size() && built[next + 1].kind == Kind::Word;
+    if (own_part_follows) return std::nullopt;
+    return positions.Blame(built[next].start);
 }
 
-void VbaWriter::Reader::ReadValue() {
-    EndWord();
-    if (place_ == Place::Code) leading_words_ = false;
-}
-
-void VbaWriter::Reader::EndWord() {
-    if (word_.empty()) return;
-    const std::wstring word = base::ToLower(word_);
-    word_.clear();
-    words_.insert(word);
-    if (!leading_words_) return;
-
-    leading_.push_back(word);
-    if (leading_.size() == 1 && word == L"rem") {
-        place_ = Place::Comment;
-    } else if (IsProcedureKind(word) && leading_.size() == 2 && leading_.front() == L"end") {
-        procedure_ = -1;
-    } else if (IsProcedureKind(word) && std::all_of(leading_.begin(), leading_.end() - 1, IsProcedureModifier)) {
-        procedure_ = static_cast<int>(sizes_.size());
-        sizes_.push_back(0);
-    }
-}
-
-// A line that ends in a blank and an underscore goes on in the next, be it code or comment. A literal never does.
-void VbaWriter::Reader::EndLine() {
-    EndWord();
-    const bool continued = last_ == L'_' && IsBlank(before_last_);
-    last_ = before_last_ = previous_ = 0;
-    if (place_ == Place::Literal) place_ = Place::Code;
-    if (continued) return;
-    place_ = Place::Code;
-    StartStatement();
-}
-
-void VbaWriter::Reader::StartStatement() {
-    leading_words_ = true;
-    leading_.clear();
+VbaWriter::VbaWriter(std::wstring_view head) {
+    if (head.empty()) return;
+    AppendScript(head);
+    head_lines_ = static_cast<int>(CountLines(head));
 }
 
 void VbaWriter::AppendScript(std::wstring_view script) {
     segments_.push_back({std::wstring(script)});
-    reader_.Read(script);
 }
 
-void VbaWriter::AppendValue(std::wstring_view value) {
-    reader_.ReadValue();
-    segments_.push_back({std::wstring(value), Kind::Value, reader_.CurrentPlace(), reader_.CurrentProcedure()});
+void VbaWriter::AppendValue(std::wstring_view value, std::wstring_view marker) {
+    segments_.push_back({std::wstring(value), Kind::Value, std::wstring(marker)});
 }
 
-void VbaWriter::AppendStatements(std::wstring_view statements, std::wstring_view object) {
-    reader_.ReadValue();
-    const Place place = reader_.CurrentPlace();
-    segments_.push_back(
-        {std::wstring(statements), Kind::Statements, place, reader_.CurrentProcedure(), std::wstring(object)});
-    // Their size counts with the values: they may have to leave the procedure.
-    if (place == Place::Code) reader_.Read(statements, false);
+// Their lines end as the script's do, so that the last one ends where they end.
+void VbaWriter::AppendStatements(std::wstring_view statements, std::wstring_view object, std::wstring_view marker) {
+    std::wstring lines;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const wchar_t unit = statements[i];
+        if (unit != L'\r' && unit != L'\n') {
+            lines += unit;
+            continue;
+        }
+        if (i + 1 < statements.size() && (statements[i + 1] == L'\r' || statements[i + 1] == L'\n') &&
+            statements[i + 1] != unit) {
+            ++i;
+        }
+        lines += kLineEnd;
+    }
+    segments_.push_back({std::move(lines), Kind::Statements, std::wstring(marker), std::wstring(object)});
 }
 
 std::wstring VbaWriter::Expression(std::wstring_view text) {
@@ -443,47 +497,93 @@ std::wstring VbaWriter::Expression(std::wstring_view text) {
     return kReferenceStart + std::to_wstring(long_expressions_.size() - 1) + kReferenceEnd;
 }
 
+VbaReading VbaWriter::Read(VbaFilling& filling, std::vector<size_t>& value_of) const {
+    value_of.assign(segments_.size(), std::wstring::npos);
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        if (segments_[i].kind == Kind::Script) {
+            filling.script += segments_[i].text;
+            continue;
+        }
+        value_of[i] = filling.values.size();
+        filling.values.push_back(filling.script.size());
+        filling.statements.push_back(segments_[i].kind == Kind::Statements);
+        filling.script += kValueUnit;
+    }
+    return ReadVba(filling.script, {filling.values.begin(), filling.values.end()});
+}
+
+std::vector<std::wstring> VbaWriter::MarkersInConstants() const {
+    VbaFilling filling;
+    std::vector<size_t> value_of;
+    const VbaReading reading = Read(filling, value_of);
+    std::vector<std::wstring> markers;
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        if (value_of[i] != std::wstring::npos && reading.slots.at(value_of[i]).constant) {
+            markers.push_back(segments_[i].marker);
+        }
+    }
+    return markers;
+}
+
 std::wstring VbaWriter::Text() const {
-    LongTexts long_texts(NamePrefix(reader_.Words()));
+    VbaFilling filling;
+    std::vector<size_t> value_of;
+    const VbaReading reading = Read(filling, value_of);
+    std::vector<VbaSlot> slots(segments_.size());
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        if (segments_[i].kind != Kind::Script) slots[i] = reading.slots.at(value_of[i]);
+    }
+    const auto refuse = [&](size_t i, const TextId& reason) {
+        ThrowComError(E_INVALIDARG, base::Format(Translate(reason), segments_[i].marker, slots[i].line - head_lines_));
+    };
+
+    LongTexts long_texts(NamePrefix(reading.words));
     std::vector<Segment> segments = segments_;
     for (Segment& segment : segments) {
         if (segment.kind == Kind::Statements) segment.text = WithNames(segment.text, long_expressions_, long_texts);
     }
-    const auto is_value = [](const Segment& segment) {
-        return segment.kind == Kind::Value || (segment.kind == Kind::Statements && segment.place != Place::Code);
+    const auto is_value = [&](size_t i) {
+        return segments[i].kind == Kind::Value ||
+               (segments[i].kind == Kind::Statements && slots[i].place != VbaPlace::Code);
     };
-    const auto usual_form = [](const Segment& value) {
-        if (value.place == Place::Literal) return QuoteVbaInLiteral(value.text);
-        return IsNumberOrBoolean(value.text) ? value.text : QuoteVbaExpression(value.text);
+    const auto usual_form = [&](size_t i) {
+        const std::wstring& text = segments[i].text;
+        if (slots[i].place == VbaPlace::Literal) return QuoteVbaInLiteral(text);
+        if (text.empty()) return std::wstring(2, kQuote);
+        return IsNumberOrBoolean(text) ? text : QuoteVbaExpression(text);
+    };
+    // A call is as wide as the name that the writer gives it, and in a literal it closes and reopens it.
+    const auto call_width = [&](size_t i) {
+        return long_texts.Prefix().size() + 10 + (slots[i].place == VbaPlace::Literal ? 8 : 0);
     };
 
-    // Values and statements leave a procedure that they would make too large, the largest first. Those in comments
-    // are not compiled.
+    // Values and statements leave a procedure that they would make too large, the largest first, for as long as a call
+    // is smaller. Those in comments are not compiled, and a constant can't call.
     std::vector<bool> outside(segments.size());
-    std::vector<size_t> sizes = reader_.Sizes();
+    std::vector<size_t> sizes = reading.procedure_sizes;
     std::vector<std::vector<std::pair<size_t, size_t>>> movable(sizes.size());  // Size and segment.
     for (size_t i = 0; i < segments.size(); ++i) {
         const Segment& segment = segments[i];
-        if (segment.kind == Kind::Script || segment.place == Place::Comment) continue;
-        const bool statements = segment.kind == Kind::Statements && segment.place == Place::Code;
+        if (segment.kind == Kind::Script || slots[i].place == VbaPlace::Comment) continue;
+        const bool statements = segment.kind == Kind::Statements && slots[i].place == VbaPlace::Code;
         outside[i] = statements && segment.text.size() > kStatementsInPlace;
-        if (segment.procedure < 0 || outside[i]) continue;
-        const size_t size = statements ? segment.text.size() : usual_form(segment).size();
-        sizes[segment.procedure] += size;
-        if (size > kCallWidth) movable[segment.procedure].emplace_back(size, i);
+        if (slots[i].procedure < 0 || outside[i]) continue;
+        const size_t size = statements ? segment.text.size() : usual_form(i).size();
+        sizes[slots[i].procedure] += size;
+        if (size > call_width(i) && !slots[i].constant) movable[slots[i].procedure].emplace_back(size, i);
     }
     for (size_t procedure = 0; procedure < sizes.size(); ++procedure) {
         std::ranges::sort(movable[procedure], std::greater<>());
         for (const auto& [size, i] : movable[procedure]) {
             if (sizes[procedure] <= kProcedureBudget) break;
             outside[i] = true;
-            sizes[procedure] -= size - kCallWidth;
+            sizes[procedure] -= size - call_width(i);
         }
     }
 
     std::vector<std::wstring> fixed(segments.size());
     for (size_t i = 0; i < segments.size(); ++i) {
-        if (is_value(segments[i])) continue;
+        if (is_value(i)) continue;
         fixed[i] = outside[i] ? long_texts.Calls(segments[i].text, segments[i].object) : segments[i].text;
     }
 
@@ -493,9 +593,9 @@ std::wstring VbaWriter::Text() const {
         Layout probe = layout.Probe();
         bool ended = probe.Add(spelling);
         for (; !ended && next < segments.size(); ++next) {
-            if (!is_value(segments[next])) {
+            if (!is_value(next)) {
                 ended = probe.Add(fixed[next], true);
-            } else if (segments[next].place == Place::Comment) {
+            } else if (slots[next].place == VbaPlace::Comment) {
                 break;  // It can start on a line of its own.
             } else {
                 probe.Add(std::wstring(kCallWidth, L'x'));
@@ -512,17 +612,25 @@ std::wstring VbaWriter::Text() const {
     };
     const auto spell = [&](size_t i) {
         const Segment& value = segments[i];
-        if (value.place == Place::Comment) {
+        const VbaSlot& slot = slots[i];
+        if (slot.place == VbaPlace::Comment) {
             const std::wstring narrow = QuoteInComment(value.text, true);
             const std::wstring own_line = std::wstring(kContinueComment) + narrow;
-            return first_that_fits({QuoteInComment(value.text), narrow, own_line}, own_line, i + 1);
+            const std::wstring spelling =
+                first_that_fits({QuoteInComment(value.text), narrow, own_line}, own_line, i + 1);
+            return slot.after_rem ? L" " + spelling : spelling;
+        }
+        if (slot.constant) {
+            const std::optional<std::wstring> constant = ConstantSpelling(value.text, slot.place);
+            if (!constant || !fits(*constant, i + 1)) refuse(i, kConstantCantHold);
+            return *constant;
         }
         if (!outside[i]) {
-            const std::wstring usual = usual_form(value);
+            const std::wstring usual = usual_form(i);
             if (fits(usual, i + 1)) return usual;
         }
         const std::wstring call = long_texts.Name(value.text) + L"()";
-        if (value.place == Place::Literal) {
+        if (slot.place == VbaPlace::Literal) {
             const std::wstring close = L"\" & ", reopen = L" & \"";
             const std::wstring inline_call = close + call + reopen;
             return first_that_fits({inline_call, close + std::wstring(kContinueStatement) + call + reopen}, inline_call,
@@ -531,12 +639,21 @@ std::wstring VbaWriter::Text() const {
         return first_that_fits({call, L" " + std::wstring(kContinueStatement) + call}, call, i + 1);
     };
 
-    std::wstring text;
+    std::wstring& text = filling.text;
     for (size_t i = 0; i < segments.size(); ++i) {
-        const std::wstring spelling = is_value(segments[i]) ? spell(i) : fixed[i];
+        const std::wstring spelling = is_value(i) ? spell(i) : fixed[i];
+        if (segments[i].kind != Kind::Script)
+            filling.spellings.emplace_back(text.size(), text.size() + spelling.size());
         layout.Add(spelling);
         text += spelling;
     }
-    if (long_texts.Definitions().empty()) return text;
-    return text + std::wstring(kLineEnd) + long_texts.Definitions();
+    if (!long_texts.Definitions().empty()) {
+        filling.own_start = text.size();
+        text += std::wstring(kLineEnd) + long_texts.Definitions();
+    }
+    if (const auto value = FindValueOutOfPlace(filling)) {
+        const auto segment = std::ranges::find(value_of, *value) - value_of.begin();
+        refuse(static_cast<size_t>(segment), kValueChangesCode);
+    }
+    return std::move(text);
 }

@@ -159,13 +159,17 @@ TEST_F(LongValues, ArriveWholeWhereverTheyStand) {
     const std::wstring values[] = {
         std::wstring(340, L'x'),  // Short, and too long for three in one line.
         std::wstring(600, L'y'),  // One line, and too long for two in one line.
-        Repeat(L"\u4E2D", 400),  Repeat(L"\u4E2D", 1400),
-        Repeat(L"Latin ", 4000), Repeat(L"a\"\r\n\t\x01\u56F3 _\r'", 3000),
+        Repeat(L"\u4E2D", 400),
+        Repeat(L"\u4E2D", 1400),
+        Repeat(L"Latin ", 4000),
+        Repeat(L"a\"\r\n\t\x01\u56F3 _\r'", 3000),
         Repeat(L"\u4E2D", 8000),  // More than one procedure can hold.
+        L"a\n\rb",                // LF CR is one break, as CR LF is.
     };
     for (const std::wstring& value : values) {
         SCOPED_TRACE(testing::Message() << value.size() << " units: " << Utf8(value.substr(0, 20)));
         std::wstring text = value;
+        base::ReplaceAll(text, L"\n\r", L"\n");
         base::ReplaceAll(text, L"\r\n", L"\n");
         base::ReplaceAll(text, L"\r", L"\n");
         EXPECT_EQ(Arrived(value), Repeat(text + L'|', 3) + text);
@@ -193,6 +197,21 @@ TEST_F(LongValues, ArriveWholeHoweverManyStandInOneProcedure) {
         EXPECT_TRUE(Same(Run(kOneProcedureScript, value, configurations, card),
                          Repeat(text + L'|', 7) + std::wstring(300, L'p') + L"C16"));
     }
+}
+
+// Values short enough for any line, so many of them that their procedure would be too large to compile.
+TEST_F(LongValues, ArriveWholeHoweverManyShortOnesStandInOneProcedure) {
+    std::string script = "Option Explicit\nSub main()\n    Dim text As String\n    Dim arrived As Object\n";
+    for (int i = 0; i < 2000; ++i) script += "    text = text & [Text]\n";
+    script +=
+        R"(    Set arrived = CreateObject("Scripting.FileSystemObject").CreateTextFile("<VaultPath>\arrived.txt", True, True)
+    arrived.Write Len(text) & "|" & Left(text, 28)
+    arrived.Close
+End Sub
+)";
+    const std::string value(28, 'v');
+    RunTask("script", R"([{"path": "P.kvpprt"}])", {{"Text", value}}, json{{"task", {{"script", script}}}}.dump());
+    EXPECT_EQ(Written(), L"56000|" + std::wstring(28, L'v'));
 }
 
 TEST_F(LongValues, FillEveryHeaderAndFooterTextOfAPrint) {

@@ -41,7 +41,7 @@ TEST_F(Macro, ExpandsVariables) {
         {L"\"{Note}\"", L"\"\"\"[Text]\"+vbLf+\"\""},
         {L"\"[Self][Text]\"", L"\"[Text]{Note}a\"\"b\""},
         {L"\"{#1}, {1}\"", L"\"by id, by name\""},
-        {L"[[Flag]] {a{Title} ] } [Flag {Title", L"True]  ] } [Flag {Title"},
+        {L"[[Flag]] {a{Title} ] } [Flag {Title", L"True] \"\" ] } [Flag {Title"},
     };
     for (const auto& [script, macro] : cases) EXPECT_EQ(Build(script), macro);
 }
@@ -74,12 +74,12 @@ TEST_F(Macro, FillsTheDictionaryOnlyWhereTheScriptAsks) {
     instance.variables = {{vars::kUsedVariables, L"Title,,Count"}, {L"Whole", L"<VarReplacerScript>"}};
     instance.card = {{L"Half", L"Script>"}};
     EXPECT_EQ(Build(L"<VarReplacerScript>x = \"[Whole] <VarReplacer{Half}\""),
-              L"varDictionary.Add \"\", CreateObject(\"Scripting.Dictionary\") \n\r"
-              L"varDictionary(\"\").Add \"Title\", \"\" \n\r"
-              L"varDictionary(\"\").Add \"Count\", \"7\" \n\r"
-              L"varDictionary.Add \"1\"\"\", CreateObject(\"Scripting.Dictionary\") \n\r"
-              L"varDictionary(\"1\"\"\").Add \"Title\", \"a\"+vbLf+\"\"\"b\"\" <Path>\" \n\r"
-              L"varDictionary(\"1\"\"\").Add \"Count\", \"7\" \n\r"
+              L"varDictionary.Add \"\", CreateObject(\"Scripting.Dictionary\") \r\n"
+              L"varDictionary(\"\").Add \"Title\", \"\" \r\n"
+              L"varDictionary(\"\").Add \"Count\", \"7\" \r\n"
+              L"varDictionary.Add \"1\"\"\", CreateObject(\"Scripting.Dictionary\") \r\n"
+              L"varDictionary(\"1\"\"\").Add \"Title\", \"a\"+vbLf+\"\"\"b\"\" <Path>\" \r\n"
+              L"varDictionary(\"1\"\"\").Add \"Count\", \"7\" \r\n"
               L"x = \"<VarReplacerScript> <VarReplacerScript>\"");
 }
 

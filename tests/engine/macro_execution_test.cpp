@@ -65,6 +65,7 @@ TEST_F(MacroExecution, AValueIsNeverCodeWhereverItStands) {
     };
     for (const std::wstring& value : values) {
         std::wstring text = value;
+        base::ReplaceAll(text, L"\n\r", L"\n");
         base::ReplaceAll(text, L"\r\n", L"\n");
         base::ReplaceAll(text, L"\r", L"\n");
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/error.h"
+
 namespace {
 
 constexpr UINT kWestern = 1252;
@@ -35,14 +37,14 @@ TEST(VbaText, BreaksALongLineAtAJoinOnly) {
 
 TEST(VbaText, AValueInCodeIsANumberABooleanOrAString) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"", L""},       {L"-1.500000", L"-1.500000"}, {L"False", L"False"},
+        {L"", L"\"\""},   {L"-1.500000", L"-1.500000"}, {L"False", L"False"},
         {L"e", L"\"e\""}, {L"1-1", L"\"1-1\""},         {L"1: End", L"\"1: End\""},
     };
     for (const auto& [value, written] : cases) {
         VbaWriter macro;
         macro.AppendScript(L"' it\"s\nx = F(\"it's\"\"\", ");
         const size_t start = macro.Text().size();
-        macro.AppendValue(value);
+        macro.AppendValue(value, L"[Value]");
         EXPECT_EQ(macro.Text().substr(start), written);
     }
 }

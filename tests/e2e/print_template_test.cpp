@@ -133,6 +133,66 @@ TEST_F(PrintTemplate, PrintsTheSheetOrConfigurationChosenInTheVault) {
     }
 }
 
+// A file chosen in the vault with a sheet or configuration, and reached whole as a drawing, a reference or in a folder,
+// has one entry: the one chosen, printed once. A drawing chosen whole as well prints whole, each sheet once.
+TEST_F(PrintTemplate, PrintsAFileChosenWithASheetAndReachedWholeOnce) {
+    constexpr char kFiles[] = R"([{"path": "P.kvpprt", "configurations": ["Default", "Long"]},
+        {"path": "F\\D.kvpdrw", "sheets": ["Small", "Big"], "references": ["P.kvpprt"]},
+        {"path": "A.kvpasm", "references": ["P.kvpprt"]}])";
+    const struct {
+        const char* selection;
+        int auto_selection;
+        Texts prints;
+        int entries;  // Of the list that the details show.
+    } cases[] = {
+        {R"(["P.kvpprt", {"path": "F\\D.kvpdrw", "configuration": "Big"}])",
+         1,
+         {"P.kvpprt: Default", "F\\D.kvpdrw: Big"},
+         2},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "Big"}, "P.kvpprt"])",
+         1,
+         {"F\\D.kvpdrw: Big", "P.kvpprt: Default"},
+         2},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "big"}, "F"])", 0, {"F\\D.kvpdrw: Big"}, 1},
+        {R"([{"path": "P.kvpprt", "configuration": "Long"}, "A.kvpasm"])",
+         2,
+         {"P.kvpprt: Long", "A.kvpasm: Default"},
+         2},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "Big"}, "F\\D.kvpdrw"])",
+         0,
+         {"F\\D.kvpdrw: Small", "F\\D.kvpdrw: Big"},
+         1},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "Big"}, {"path": "F\\D.kvpdrw", "configuration": "Small"},
+             "P.kvpprt"])",
+         1,
+         {"F\\D.kvpdrw: Big", "F\\D.kvpdrw: Small", "P.kvpprt: Default"},
+         3},
+    };
+    options.with_launch = true;
+    for (const auto& [selection, auto_selection, prints, entries] : cases) {
+        for (const bool shown : {true, false}) {
+            Print(kFiles,
+                  json{{"prname", "Usual"}, {"showprintdlg", shown}, {"autoselectrefstype", auto_selection}}.dump(),
+                  selection);
+            ExpectLog({});
+            Texts printed;
+            for (const json& print : report.at("prints")) {
+                std::string what;
+                for (const json& sheet : print.at("sheets"))
+                    what += (what.empty() ? "" : " ") + sheet.get<std::string>();
+                printed.push_back(print.at("path").get<std::string>() + ": " +
+                                  (what.empty() ? print.at("label").get<std::string>() : what));
+            }
+            EXPECT_EQ(printed, prints) << selection << shown;
+            const std::string list = report["variables"]["__selection_list"];
+            static const std::regex entry("<sel>");
+            EXPECT_EQ(std::distance(std::sregex_iterator(list.begin(), list.end(), entry), std::sregex_iterator()),
+                      entries)
+                << selection << shown;
+        }
+    }
+}
+
 TEST_F(PrintTemplate, PrintsTheChosenConfigurationOrSheetWithNothingSetButAPrinter) {
     Print(kDocuments, R"({"prname": "Usual"})", kNamed);
     ExpectLog({});

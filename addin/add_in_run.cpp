@@ -18,6 +18,9 @@ constexpr wchar_t kProgressNotReported[] = L"Reporting the task's progress.";
 constexpr wchar_t kEventsMissed[] = L"Following the application's saves.";
 
 constexpr wchar_t kFailedFileText[] = L"%s File: '%s'.";
+constexpr wchar_t kNotFetchedText[] = L"The vault gave no copy of the file, which was left out: '%s'.";
+constexpr wchar_t kNotFetchedFileText[] = L"%s File left out: '%s'.";
+constexpr wchar_t kMoreNotFetchedText[] = L"%d more files were left out.";
 constexpr wchar_t kUntriedFileText[] = L" The file after it was not tried: '%s'.";
 constexpr wchar_t kUntriedFilesText[] = L" The %d files after it were not tried: %s.";
 constexpr wchar_t kSomeUntriedFilesText[] = L" The %d files after it were not tried, among them the next %d: %s.";
@@ -39,6 +42,20 @@ std::wstring MacroFailureText(const std::wstring& reason, const SourceRecords& s
                base::Format(kSomeUntriedFilesText, static_cast<int>(untried), static_cast<int>(named.size()), list);
     }
     return untried == 0 ? text : text + base::Format(kUntriedFilesText, static_cast<int>(untried), list);
+}
+
+// Names the sources that the vault gave no copy of; empty when there are none.
+std::wstring NotFetchedText(const SourceRecords& sources) {
+    std::vector<std::wstring> named;
+    size_t count = 0;
+    for (const auto& source : sources) {
+        if (SUCCEEDED(source->not_fetched) || ++count > kUntriedFilesNamed) continue;
+        named.push_back(base::Format(kNotFetchedFileText, ErrorText(source->not_fetched), source->path));
+    }
+    if (count > kUntriedFilesNamed) {
+        named.push_back(base::Format(kMoreNotFetchedText, static_cast<int>(count - kUntriedFilesNamed)));
+    }
+    return base::Join(named, L" ");
 }
 
 }  // namespace
@@ -72,6 +89,7 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     const std::wstring script = BeginRun(run);
 
     HRESULT stopped = S_OK;
+    HRESULT not_fetched = S_OK;
     std::wstring description;
     const HRESULT raised = com::Attempt(
         [&] {
@@ -79,6 +97,10 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
             WaitWhileSuspended(run);
             files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
             run.has_all_sources = true;
+            for (const auto& source : run.sources) {
+                LogFailure(run, source->not_fetched, base::Format(kNotFetchedText, source->path));
+                not_fetched = com::FirstFailure({not_fetched, source->not_fetched});
+            }
             if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
             stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
         },
@@ -89,7 +111,13 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     // What was written so far is kept, also on the roads that stop early: the files that it replaces may be gone from
     // the vault already.
     if (raised == kRunCancelled) run.command.cancel = VARIANT_TRUE;
-    const HRESULT failure = FAILED(raised) ? raised : stopped;
+    HRESULT failure = FAILED(raised) ? raised : stopped;
+    // The files that were left out fail the run, unless something else did, which then tells why.
+    if (raised == S_OK && stopped == S_OK && FAILED(not_fetched)) {
+        failure = not_fetched;
+        run.failure_text = NotFetchedText(run.sources);
+        run.is_failure_logged = true;
+    }
     const HRESULT result = com::FirstFailure({failure, EndRun(run, failure)});
     return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;
 }
@@ -123,6 +151,7 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     long step = 0;
     for (const auto& source : run.sources) {
         WaitWhileSuspended(run);
+        if (FAILED(source->not_fetched)) continue;
         if (task_type_ == TaskType::Convert) {
             if (const auto obstacle = CheckFormat(run, files_, *source)) return GiveUp(run, *obstacle);
         }

@@ -24,14 +24,24 @@ bool WantsReferencesAsBuilt(IArxTaskInstance& instance) {
     return GetTaskInt(&instance, vars::kReferenceVersionType) == 0;
 }
 
-void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRecords& sources) {
+void FetchLocalCopies(IArxVault& vault, const SourceRecords& sources, bool as_built) {
     const auto listing = OpenUtility<IArxReferenceListing>(vault, ArxUtil_ReferenceListing);
     for (const auto& source : sources) {
         const com::Variant version(std::max(source->version, 0L));
         com::Check(listing->AddFile(&vault, source->document_id, source->folder_id, version));
     }
-    com::Check(listing->Prepare(kArxNoWindow, WantsReferencesAsBuilt(instance)));
+    com::Check(listing->Prepare(kArxNoWindow, as_built));
     com::Check(listing->Run(kArxNoWindow, 0));
+}
+
+// The vault gives all copies or none. When it refuses, each source is asked for alone, so that one that may not be
+// read fails by itself, with its name, and the others are still done.
+void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRecords& sources) {
+    const bool as_built = WantsReferencesAsBuilt(instance);
+    if (SUCCEEDED(com::Attempt([&] { FetchLocalCopies(vault, sources, as_built); }))) return;
+    for (const auto& source : sources) {
+        source->not_fetched = com::Attempt([&] { FetchLocalCopies(vault, {source}, as_built); });
+    }
 }
 
 // A file that the selection names twice, or also through its folder, is one source. One that it names with two

@@ -25,6 +25,7 @@ struct TaskFileRecord {
     bool native = false;
     bool related_entry = false;  // A printed document, not an output file.
     bool under_vault_root = false;
+    long not_fetched = 0;  // The HRESULT with which the vault refused a source's local copy: the run leaves it out.
     std::weak_ptr<TaskFileRecord> source;
 
     long EffectiveVersion() const { return version == 0 || version == -1 ? resolved_version : version; }

@@ -163,7 +163,15 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
                                source->EffectiveVersion());
         files_.SetCurrentSource(source);
-        const std::wstring macro = macro_builder_.Build(build);
+        // A try after the application failed prints only what had not gone out yet.
+        const auto macro = [&] {
+            std::vector<std::wstring> printed;
+            for (const auto& print : TaskFileList::PrintsOf(*source, files_.Records())) {
+                if (!print.label.empty()) printed.push_back(print.label);
+            }
+            macro_builder_.SetPrintedSoFar(printed);
+            return macro_builder_.Build(build);
+        };
         if (const HRESULT ran = com::Attempt([&] { driver_.RunMacroText(macro); }); FAILED(ran)) {
             run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, static_cast<size_t>(step - 1));
             com::Throw(ran);
@@ -202,6 +210,7 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run, HRESULT failure) {
     const HRESULT finished = set_progress(run.steps, L"");
 
     if (FAILED(failure) && !run.is_failure_logged) LogFailure(run, failure, run.Reason(failure));
+    if (is_print) LogRepeatedPrints(run);
     LogFailure(run, closed, driver_.GetLastErrorText());
     LogFailure(run, driver_.EventFailure(), kEventsMissed);
     LogFailure(run, outputs_listed, kOutputListNotWritten);
@@ -229,6 +238,16 @@ void CKVTaskAddIn::OpenLog(TaskRun& run) {
     run.is_log_open = true;
     run.log_path = macro_builder_.GetLogPath();
     files_.LockExistingVaultFile(run.log_path);
+}
+
+// A macro tried again may print again what went out before it failed.
+void CKVTaskAddIn::LogRepeatedPrints(TaskRun& run) noexcept {
+    com::Attempt([&] {
+        for (const std::wstring& line : files_.RepeatedPrints(run.sources)) {
+            OpenLog(run);
+            macro_builder_.AppendLog(line);
+        }
+    });
 }
 
 void CKVTaskAddIn::LogFailure(TaskRun& run, HRESULT failure, const std::wstring& text) noexcept {

@@ -33,6 +33,9 @@ constexpr wchar_t kTakenOverText[] =
 constexpr wchar_t kMetItselfText[] =
     L"Two outputs of '%s' come to one path, '%s'. Only the one that was saved last was kept.";
 constexpr wchar_t kNotSavedText[] = L"The output file '%s' was not saved.";
+constexpr wchar_t kRepeatedPrintText[] = L"Document '%s' and %s '%s' went out %d times.";
+constexpr wchar_t kSheetKind[] = L"sheet";
+constexpr wchar_t kConfigurationKind[] = L"configuration";
 constexpr wchar_t kPredecessorKeptText[] = L" The vault's file at that path stays as it was.";
 constexpr wchar_t kNotCheckedInText[] = L"The output file '%s' was not checked in.";
 constexpr wchar_t kNotPutBackText[] = L"What lay at '%s' before the run could not be put back. It is at '%s'.";
@@ -221,6 +224,37 @@ void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::
                                    const std::wstring& printer) {
     records_.push_back(
         {.label = label, .extra = printed_path, .printer = printer, .related_entry = true, .source = current_source_});
+}
+
+std::vector<TaskFileList::PrintCount> TaskFileList::PrintsOf(const TaskFileRecord& source,
+                                                             const std::vector<TaskFileRecord>& records) {
+    std::vector<PrintCount> prints;
+    for (const TaskFileRecord& record : records) {
+        if (!record.related_entry || record.source.lock().get() != &source) continue;
+        // A print whose label could not be had is none that the others can be told from.
+        const auto same =
+            record.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const PrintCount& print) {
+                return base::EqualsNoCase(print.label, record.label);
+            });
+        if (same == prints.end()) {
+            prints.push_back({record.label, 1});
+        } else {
+            ++same->count;
+        }
+    }
+    return prints;
+}
+
+std::vector<std::wstring> TaskFileList::RepeatedPrints(const SourceRecords& sources) const {
+    std::vector<std::wstring> lines;
+    for (const auto& source : sources) {
+        for (const auto& [label, count] : PrintsOf(*source, records_)) {
+            if (count < 2) continue;
+            lines.push_back(base::Format(kRepeatedPrintText, source->path,
+                                         IsDrawingFile(source->path) ? kSheetKind : kConfigurationKind, label, count));
+        }
+    }
+    return lines;
 }
 
 bool TaskFileList::WasWritten(const Output& output) const {

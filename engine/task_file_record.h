@@ -13,6 +13,7 @@ struct TaskFileRecord {
     std::wstring label;    // The configuration or sheet under which an output was saved.
     std::wstring extra;    // The printed document of a related entry, or what a stored list holds as "extra".
     std::wstring printer;  // The one that a related entry went to.
+    std::wstring prints;   // What a stored list says went out of a source: each sheet or configuration, and how often.
     // Whether a stored list says that its file was printed. Lists written before they said so don't know.
     std::optional<bool> printed;
     long document_id = 0;

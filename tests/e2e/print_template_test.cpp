@@ -367,6 +367,55 @@ Texts PrintedAt(const json& report) {
     return files;
 }
 
+// What went out of each file, as the details show it, from the list that the run leaves.
+Texts WentOut(const json& report) {
+    const std::string list = report.at("variables").at("__selection_list");
+    static const std::regex file("<prints(?:/>|>([^<]*)</prints>)");
+    Texts files;
+    for (std::sregex_iterator each(list.begin(), list.end(), file), end; each != end; ++each)
+        files.push_back((*each)[1].str());
+    return files;
+}
+
+// A macro that the application's crash or its Task Scheduler cut short is tried again, and what went out before it is
+// not printed again.
+TEST_F(PrintTemplate, ATriedAgainMacroPrintsOnlyWhatHadNotGoneOut) {
+    constexpr char kFiles[] = R"([{"path": "D.kvpdrw", "sheets": ["Small", "Big", "Huge"]},
+                                  {"path": "P.kvpprt", "configurations": ["Default", "Long"]}])";
+    constexpr char kSelection[] = R"(["D.kvpdrw", {"path": "P.kvpprt", "configuration": "Long"}])";
+    const Texts prints{"Small: Usual 9 2", "Big: Usual 9 2", "Huge: Usual 9 2", "Long: Usual 9 2"};
+    for (const Mishap mishap : {Mishap::Crash, Mishap::Scheduler}) {
+        for (const int print : {2, 4}) {
+            behaviour.faults = {{L"print", print, mishap}};
+            Print(kFiles, R"({"prname": "Usual"})", kSelection);
+            EXPECT_EQ(report.at("application").at("starts"), 2) << print;
+            EXPECT_EQ(ReportedPrints(report), prints) << print;
+            ExpectLog({});
+            EXPECT_EQ(WentOut(report), Texts({"Small, Big, Huge", "Long"})) << print;
+        }
+    }
+}
+
+// A macro that can't be told prints again, and the log and the details say what went out more than once.
+TEST_F(PrintTemplate, TellsWhatWentOutMoreThanOnce) {
+    constexpr char kTwice[] = R"(Sub main()
+    Dim request As Object
+    Dim document As Object
+    Set request = Application.Korvapp.NewOpenRequest("<Filepath>")
+    request.DocumentType = IIf(Right$("<Filepath>", 3) = "drw", 3, 1)
+    Set document = Application.Korvapp.OpenDocument(request)
+    document.SendToPrinter 0, 1, False, "Usual", ""
+    document.SendToPrinter 0, 1, False, "Usual", ""
+    Application.Korvapp.CloseDocument document.GetTitle()
+End Sub
+)";
+    RunTask("print", R"([{"path": "D.kvpdrw", "sheets": ["Small", "Big"]}, {"path": "P.kvpprt"}])", json::object(),
+            json{{"printers", {"Usual"}}, {"task", {{"script", kTwice}}}}.dump());
+    ExpectLog({"Document 'D.kvpdrw' and sheet 'Small' went out 2 times.",
+               "Document 'P.kvpprt' and configuration 'Default' went out 2 times."});
+    EXPECT_EQ(WentOut(report), Texts({"Small (2 times)", "Default (2 times)"}));
+}
+
 TEST_F(PrintTemplate, TheRunListsEachFileWithThePrintersThatItWasPrintedOn) {
     const struct {
         const char* variables;

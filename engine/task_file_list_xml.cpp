@@ -138,12 +138,12 @@ HRESULT TaskFileList::WriteListVariable(IArxTaskInstance& instance, TaskType mod
         const auto list = com::Get(*document, &IXMLDOMDocument::createElement, com::Bstr(kListElement));
         com::Check(document->putref_documentElement(list.Get()));
         const auto append = [&](const TaskFileRecord& record) {
-            if (!record.log_file) AppendFile(*document, *list, record, mode, records_);
+            if (!record.log_file) AppendFile(*document, *list, record, mode, table_.Records());
         };
         if (selection) {
             for (const auto& source : *selection) append(*source);
         } else {
-            for (const TaskFileRecord& record : records_) append(record);
+            for (const TaskFileRecord& record : table_.Records()) append(record);
         }
         const std::wstring xml = com::Get(*document, &IXMLDOMNode::get_xml);
         return SaveTaskVar(instance, selection ? vars::kSelectionList : vars::kOutputList, xml);

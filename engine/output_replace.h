@@ -1,0 +1,55 @@
+// What lies at an output's path while the output is made: it waits aside, and either goes back or makes way, a vault
+// file by becoming the output's predecessor, checked out for a new version or removed for a new file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/api/arx.h"
+#include "engine/failure_log.h"
+#include "engine/output_batch.h"
+#include "engine/output_table.h"
+#include "engine/vault_access.h"
+
+inline constexpr wchar_t kPredecessorKeptText[] = L" The vault's file at that path stays as it was.";
+
+// The steps on the outputs of one table. It keeps nothing of its own: what it knows of an output is in the table.
+class OutputReplace {
+public:
+    // The vault may be missing until a step needs it.
+    OutputReplace(OutputTable& table, IArxVault* vault, bool replace_outputs)
+        : table_(table), vault_(vault), replace_outputs_(replace_outputs) {}
+
+    // Sets aside what lies at the path of an output about to be saved, or checks out the source that it writes over.
+    // `existing` is the vault's file at the path. A failure is thrown, and leaves the path as it was.
+    void MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source, Output& output,
+                 TaskFileRecord& record) const;
+
+    // What lay at the path of an output that was never written goes back; of one that was, it goes. A vault file stays
+    // aside until the vault has taken its successor.
+    void SettleUnwrittenOutputs(FailureLog& log);
+
+    // Commits a batch of outputs and takes in the vault's answers. False when the vault took none of them.
+    bool CommitOutputs(VaultBatch& batch, FailureLog& log);
+
+    // Once the new files are in, the vault files that outputs replace or follow make way.
+    void TakeOverPredecessors(FailureLog& log);
+
+    // The vault files whose successors did not get in stay as they were.
+    void RestoreSetAside(FailureLog& log);
+
+private:
+    void TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result, FailureLog& log);
+    void KeepPredecessor(const std::wstring& canonical_path, Output& output, HRESULT reason, const wchar_t* text,
+                         FailureLog& log);
+    void PutBackWhatLayThere(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    HRESULT WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
+                                   const std::function<void()>& step, const wchar_t* failure_text, FailureLog& log);
+    bool PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written, FailureLog& log);
+    void AddNewVersion(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    bool RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log);
+
+    OutputTable& table_;
+    IArxVault* vault_;
+    bool replace_outputs_;
+};

@@ -63,6 +63,7 @@ private:
     HRESULT CloseApplication(TaskRun& run, HRESULT failure) noexcept;
     void OpenLog(TaskRun& run);
     void LogFailure(TaskRun& run, HRESULT failure, const std::wstring& text) noexcept;
+    void LogRepeatedPrints(TaskRun& run) noexcept;
     void WaitWhileSuspended(const TaskRun& run) const;
     HRESULT ReportRunResult(const TaskRun& run, HRESULT result);
 

@@ -18,6 +18,9 @@ constexpr wchar_t kProgressNotReported[] = L"Reporting the task's progress.";
 constexpr wchar_t kEventsMissed[] = L"Following the application's saves.";
 
 constexpr wchar_t kFailedFileText[] = L"%s File: '%s'.";
+constexpr wchar_t kNotFetchedText[] = L"The vault gave no copy of the file, which was left out: '%s'.";
+constexpr wchar_t kNotFetchedFileText[] = L"%s File left out: '%s'.";
+constexpr wchar_t kMoreNotFetchedText[] = L"%d more files were left out.";
 constexpr wchar_t kUntriedFileText[] = L" The file after it was not tried: '%s'.";
 constexpr wchar_t kUntriedFilesText[] = L" The %d files after it were not tried: %s.";
 constexpr wchar_t kSomeUntriedFilesText[] = L" The %d files after it were not tried, among them the next %d: %s.";
@@ -39,6 +42,20 @@ std::wstring MacroFailureText(const std::wstring& reason, const SourceRecords& s
                base::Format(kSomeUntriedFilesText, static_cast<int>(untried), static_cast<int>(named.size()), list);
     }
     return untried == 0 ? text : text + base::Format(kUntriedFilesText, static_cast<int>(untried), list);
+}
+
+// Names the sources that the vault gave no copy of; empty when there are none.
+std::wstring NotFetchedText(const SourceRecords& sources) {
+    std::vector<std::wstring> named;
+    size_t count = 0;
+    for (const auto& source : sources) {
+        if (SUCCEEDED(source->not_fetched) || ++count > kUntriedFilesNamed) continue;
+        named.push_back(base::Format(kNotFetchedFileText, ErrorText(source->not_fetched), source->path));
+    }
+    if (count > kUntriedFilesNamed) {
+        named.push_back(base::Format(kMoreNotFetchedText, static_cast<int>(count - kUntriedFilesNamed)));
+    }
+    return base::Join(named, L" ");
 }
 
 }  // namespace
@@ -72,6 +89,7 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     const std::wstring script = BeginRun(run);
 
     HRESULT stopped = S_OK;
+    HRESULT not_fetched = S_OK;
     std::wstring description;
     const HRESULT raised = com::Attempt(
         [&] {
@@ -79,6 +97,10 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
             WaitWhileSuspended(run);
             files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
             run.has_all_sources = true;
+            for (const auto& source : run.sources) {
+                LogFailure(run, source->not_fetched, base::Format(kNotFetchedText, source->path));
+                not_fetched = com::FirstFailure({not_fetched, source->not_fetched});
+            }
             if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
             stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
         },
@@ -89,7 +111,13 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     // What was written so far is kept, also on the roads that stop early: the files that it replaces may be gone from
     // the vault already.
     if (raised == kRunCancelled) run.command.cancel = VARIANT_TRUE;
-    const HRESULT failure = FAILED(raised) ? raised : stopped;
+    HRESULT failure = FAILED(raised) ? raised : stopped;
+    // The files that were left out fail the run, unless something else did, which then tells why.
+    if (raised == S_OK && stopped == S_OK && FAILED(not_fetched)) {
+        failure = not_fetched;
+        run.failure_text = NotFetchedText(run.sources);
+        run.is_failure_logged = true;
+    }
     const HRESULT result = com::FirstFailure({failure, EndRun(run, failure)});
     return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;
 }
@@ -132,6 +160,7 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     long step = 0;
     for (const auto& source : run.sources) {
         WaitWhileSuspended(run);
+        if (FAILED(source->not_fetched)) continue;
         if (task_type_ == TaskType::Convert) {
             if (const auto obstacle = CheckFormat(run, files_, *source)) return GiveUp(run, *obstacle);
         }
@@ -143,7 +172,15 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
                                source->EffectiveVersion());
         files_.SetCurrentSource(source);
-        const std::wstring macro = macro_builder_.Build(build);
+        // A try after the application failed prints only what had not gone out yet.
+        const auto macro = [&] {
+            std::vector<std::wstring> printed;
+            for (const auto& print : TaskFileList::PrintsOf(*source, files_.Records())) {
+                if (!print.label.empty()) printed.push_back(print.label);
+            }
+            macro_builder_.SetPrintedSoFar(printed);
+            return macro_builder_.Build(build);
+        };
         if (const HRESULT ran = com::Attempt([&] { driver_.RunMacroText(macro); }); FAILED(ran)) {
             run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, static_cast<size_t>(step - 1));
             com::Throw(ran);
@@ -183,6 +220,7 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run, HRESULT failure) {
     const HRESULT finished = set_progress(run.steps, L"");
 
     if (FAILED(failure) && !run.is_failure_logged) LogFailure(run, failure, run.Reason(failure));
+    if (is_print) LogRepeatedPrints(run);
     LogFailure(run, closed, driver_.GetLastErrorText());
     LogFailure(run, driver_.EventFailure(), kEventsMissed);
     LogFailure(run, outputs_listed, kOutputListNotWritten);
@@ -210,6 +248,16 @@ void CKVTaskAddIn::OpenLog(TaskRun& run) {
     run.is_log_open = true;
     run.log_path = macro_builder_.GetLogPath();
     files_.LockExistingVaultFile(run.log_path);
+}
+
+// A macro tried again may print again what went out before it failed.
+void CKVTaskAddIn::LogRepeatedPrints(TaskRun& run) noexcept {
+    com::Attempt([&] {
+        for (const std::wstring& line : files_.RepeatedPrints(run.sources)) {
+            OpenLog(run);
+            macro_builder_.AppendLog(line);
+        }
+    });
 }
 
 void CKVTaskAddIn::LogFailure(TaskRun& run, HRESULT failure, const std::wstring& text) noexcept {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "cad/watchdog.h"
 #include "common/api/korvapp.h"
 #include "platform/com/event_sink.h"
+
+class MacroFile;
 
 class CKVDocument;
 class TaskFileList;
@@ -45,6 +49,8 @@ public:
     // These throw their failures.
     std::wstring GetBuildString();
     void RunMacroText(std::wstring_view text);
+    // The text is made anew for each try, so that a macro tried again can be told what the one before it did.
+    void RunMacroText(const std::function<std::wstring()>& text);
     void RecycleIfNeeded();
 
     // For the user; empty when there is none.
@@ -69,7 +75,7 @@ private:
     void Hide();
     void CheckWithText(HRESULT result, const TextId& text);
 
-    MacroOutcome RunWithRetries(const std::wstring& path);
+    MacroOutcome RunWithRetries(std::optional<MacroFile>& file, const std::function<std::wstring()>& text);
     MacroOutcome RunOnce(const std::wstring& path);
 
     void AskToExit();

@@ -44,24 +44,29 @@ std::wstring MacroFailureText(long error) {
 }  // namespace
 
 void KVManager::RunMacroText(std::wstring_view text) {
-    MacroFile file(text);
+    RunMacroText([text] { return std::wstring(text); });
+}
+
+void KVManager::RunMacroText(const std::function<std::wstring()>& text) {
+    std::optional<MacroFile> file(std::in_place, text());
     MacroOutcome outcome;
     outcome.result = com::Attempt([&] {
-        file.GiveMacroExtension();
-        outcome = RunWithRetries(file.Path());
+        outcome = RunWithRetries(file, text);
         return outcome.result;
     });
-    file.CopyForInspection();
+    if (file) file->CopyForInspection();
     if (SUCCEEDED(outcome.result) && outcome.ran) return;
 
     last_error_text_ = MacroFailureText(outcome.error);
     com::Throw(FAILED(outcome.result) ? outcome.result : E_FAIL);
 }
 
-KVManager::MacroOutcome KVManager::RunWithRetries(const std::wstring& path) {
+KVManager::MacroOutcome KVManager::RunWithRetries(std::optional<MacroFile>& file,
+                                                  const std::function<std::wstring()>& text) {
     const HRESULT earlier_event_failure = event_failure_;
+    file->GiveMacroExtension();
     for (MacroTries tries(restarts_);;) {
-        MacroOutcome outcome = RunOnce(path);
+        MacroOutcome outcome = RunOnce(file->Path());
         if (SUCCEEDED(outcome.result) || !tries.RetryAfterFailure(watchdog_.TaskSchedulerSeen())) {
             restarts_ = 0;
             return outcome;
@@ -69,6 +74,8 @@ KVManager::MacroOutcome KVManager::RunWithRetries(const std::wstring& path) {
         outcome.result = Restart(outcome.result);
         if (FAILED(outcome.result)) return outcome;
         event_failure_ = earlier_event_failure;  // The next try raises its events anew.
+        file.emplace(text());
+        file->GiveMacroExtension();
     }
 }
 

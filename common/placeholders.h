@@ -18,5 +18,7 @@ inline constexpr wchar_t kToday[] = L"<Today>";
 inline constexpr wchar_t kSupported2017[] = L"<Supported_2017KV>";
 inline constexpr wchar_t kSupported2018[] = L"<Supported_2018KV>";
 inline constexpr wchar_t kVarReplacerScript[] = L"<VarReplacerScript>";
+// Of a macro tried again: each sheet or configuration of the file that went out before, each followed by a line feed.
+inline constexpr wchar_t kPrintedSoFar[] = L"<PrintedSoFar>";
 
 }  // namespace placeholders

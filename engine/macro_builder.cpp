@@ -155,6 +155,11 @@ void MacroBuilder::SetFile(const std::wstring& path, const std::wstring& configu
     file_.workflow_state = card.workflow_state;
 }
 
+void MacroBuilder::SetPrintedSoFar(const std::vector<std::wstring>& labels) {
+    file_.printed_so_far.clear();
+    for (const std::wstring& label : labels) file_.printed_so_far += label + L'\n';
+}
+
 std::wstring MacroBuilder::Build(const std::wstring& build_text) const {
     VbaWriter macro(kMacroHead);
     Write(macro, ApplicationYear(build_text), true);
@@ -192,6 +197,7 @@ MacroBuilder::Pieces MacroBuilder::ReplacePlaceholders(int application_year) con
         {placeholders::kToday, today_},
         {placeholders::kSupported2017, BooleanText(application_year >= 2017)},
         {placeholders::kSupported2018, BooleanText(application_year >= 2018)},
+        {placeholders::kPrintedSoFar, file_.printed_so_far},
     };
     Pieces pieces;
     for (const Piece& piece : script_) {

@@ -25,6 +25,8 @@ public:
     // Once per file. `build_text` is the application's: "kv" and a year.
     void SetFile(const std::wstring& path, const std::wstring& configuration, long document_id, long folder_id,
                  long version);
+    // What went out of the file so far, for a macro that is tried again.
+    void SetPrintedSoFar(const std::vector<std::wstring>& labels);
     std::wstring Build(const std::wstring& build_text) const;
 
     // A value of a file that stands where the macro takes a constant may be more than a constant can hold. Build each
@@ -69,6 +71,7 @@ private:
         long version = 0;
         std::wstring revision;
         std::wstring workflow_state;
+        std::wstring printed_so_far;
     };
 
     // A file's card values by configuration, then by variable.

@@ -13,6 +13,10 @@
 
 namespace {
 
+constexpr wchar_t kRepeatedPrintText[] = L"Document '%s' and %s '%s' went out %d times.";
+constexpr wchar_t kSheetKind[] = L"sheet";
+constexpr wchar_t kConfigurationKind[] = L"configuration";
+
 void AppendSource(SourceRecords& sources, TaskFileRecord record) {
     record.native = TaskFileList::IsNativeCadFile(record);
     sources.push_back(std::make_shared<TaskFileRecord>(std::move(record)));
@@ -24,14 +28,24 @@ bool WantsReferencesAsBuilt(IArxTaskInstance& instance) {
     return GetTaskInt(&instance, vars::kReferenceVersionType) == 0;
 }
 
-void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRecords& sources) {
+void FetchLocalCopies(IArxVault& vault, const SourceRecords& sources, bool as_built) {
     const auto listing = OpenUtility<IArxReferenceListing>(vault, ArxUtil_ReferenceListing);
     for (const auto& source : sources) {
         const com::Variant version(std::max(source->version, 0L));
         com::Check(listing->AddFile(&vault, source->document_id, source->folder_id, version));
     }
-    com::Check(listing->Prepare(kArxNoWindow, WantsReferencesAsBuilt(instance)));
+    com::Check(listing->Prepare(kArxNoWindow, as_built));
     com::Check(listing->Run(kArxNoWindow, 0));
+}
+
+// The vault gives all copies or none. When it refuses, each source is asked for alone, so that one that may not be
+// read fails by itself, with its name, and the others are still done.
+void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRecords& sources) {
+    const bool as_built = WantsReferencesAsBuilt(instance);
+    if (SUCCEEDED(com::Attempt([&] { FetchLocalCopies(vault, sources, as_built); }))) return;
+    for (const auto& source : sources) {
+        source->not_fetched = com::Attempt([&] { FetchLocalCopies(vault, {source}, as_built); });
+    }
 }
 
 // A file that the selection names twice, or also through its folder, is one source. One that it names with two
@@ -156,6 +170,37 @@ void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::
                       .printer = printer,
                       .related_entry = true,
                       .source = intake_.CurrentSource()});
+}
+
+std::vector<TaskFileList::PrintCount> TaskFileList::PrintsOf(const TaskFileRecord& source,
+                                                             const std::vector<TaskFileRecord>& records) {
+    std::vector<PrintCount> prints;
+    for (const TaskFileRecord& record : records) {
+        if (!record.related_entry || record.source.lock().get() != &source) continue;
+        // A print whose label could not be had is none that the others can be told from.
+        const auto same =
+            record.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const PrintCount& print) {
+                return base::EqualsNoCase(print.label, record.label);
+            });
+        if (same == prints.end()) {
+            prints.push_back({record.label, 1});
+        } else {
+            ++same->count;
+        }
+    }
+    return prints;
+}
+
+std::vector<std::wstring> TaskFileList::RepeatedPrints(const SourceRecords& sources) const {
+    std::vector<std::wstring> lines;
+    for (const auto& source : sources) {
+        for (const auto& [label, count] : PrintsOf(*source, Records())) {
+            if (count < 2) continue;
+            lines.push_back(base::Format(kRepeatedPrintText, source->path,
+                                         IsDrawingFile(source->path) ? kSheetKind : kConfigurationKind, label, count));
+        }
+    }
+    return lines;
 }
 
 int TaskFileList::CountExistingOutputs(bool include_log, bool include_outside_root) const {

@@ -45,6 +45,15 @@ public:
     // write.
     void PreparePredictedOutput(const std::wstring& beside, const std::wstring& name, const std::wstring& label);
     void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label, const std::wstring& printer);
+    // What went out of a source: each sheet or configuration once, in the order of its first print, with how often. A
+    // print without a label is one of its own.
+    struct PrintCount {
+        std::wstring label;
+        int count = 0;
+    };
+    static std::vector<PrintCount> PrintsOf(const TaskFileRecord& source, const std::vector<TaskFileRecord>& records);
+    // A line for each sheet or configuration that went out more than once, as when a macro was tried again.
+    std::vector<std::wstring> RepeatedPrints(const SourceRecords& sources) const;
     int CountExistingOutputs(bool include_log, bool include_outside_root) const;
     bool LogFileExists() const;
     HRESULT CollectOutputIds(std::vector<TaskResultRecord>& results, bool include_log) const;

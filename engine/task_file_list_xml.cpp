@@ -28,6 +28,8 @@ constexpr wchar_t kVersionElement[] = L"ver";
 constexpr wchar_t kConfigurationElement[] = L"conf";
 constexpr wchar_t kExtraElement[] = L"extra";
 constexpr wchar_t kPrintedElement[] = L"printed";  // 1 or 0. A list written without it does not tell.
+constexpr wchar_t kPrintsElement[] = L"prints";    // Which sheets or configurations went out, and how often.
+constexpr wchar_t kRepeatedPrintText[] = L"%s (%d times)";
 constexpr wchar_t kPrinterSeparator[] = L", ";
 
 com::Ptr<IXMLDOMDocument2> CreateDocument() {
@@ -66,6 +68,14 @@ std::optional<std::wstring> PrintersOf(const TaskFileRecord& source, const std::
     return printers;
 }
 
+std::wstring PrintsText(const TaskFileRecord& source, const std::vector<TaskFileRecord>& records) {
+    std::vector<std::wstring> prints;
+    for (const auto& [label, count] : TaskFileList::PrintsOf(source, records)) {
+        if (!label.empty()) prints.push_back(count == 1 ? label : base::Format(kRepeatedPrintText, label, count));
+    }
+    return base::Join(prints, kPrinterSeparator);
+}
+
 // An output or a printed document is listed as its source, and tells of itself in the last two elements. A source of
 // a Print run tells where it was printed, if it was.
 void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileRecord& record, TaskType mode,
@@ -90,6 +100,7 @@ void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileReco
             const auto printers = PrintersOf(record, records);
             append(kExtraElement, printers.value_or(L""));
             AppendIntElement(document, *file, kPrintedElement, printers.has_value());
+            append(kPrintsElement, PrintsText(record, records));
         }
     }
 }
@@ -112,6 +123,7 @@ TaskFileRecord ReadFileElement(IXMLDOMNode& file, bool of_finished_print) {
             has_extra = true;
         }
         if (name == kPrintedElement) record.printed = base::LeadingInt(text) != 0;
+        if (name == kPrintsElement) record.prints = text;
     }
     if (of_finished_print && !has_extra && !record.printed) record.printed = false;
     return record;

@@ -13,6 +13,7 @@ struct TaskFileRecord {
     std::wstring label;    // The configuration or sheet under which an output was saved.
     std::wstring extra;    // The printed document of a related entry, or what a stored list holds as "extra".
     std::wstring printer;  // The one that a related entry went to.
+    std::wstring prints;   // What a stored list says went out of a source: each sheet or configuration, and how often.
     // Whether a stored list says that its file was printed. Lists written before they said so don't know.
     std::optional<bool> printed;
     long document_id = 0;
@@ -25,6 +26,7 @@ struct TaskFileRecord {
     bool native = false;
     bool related_entry = false;  // A printed document, not an output file.
     bool under_vault_root = false;
+    long not_fetched = 0;  // The HRESULT with which the vault refused a source's local copy: the run leaves it out.
     std::weak_ptr<TaskFileRecord> source;
 
     long EffectiveVersion() const { return version == 0 || version == -1 ? resolved_version : version; }

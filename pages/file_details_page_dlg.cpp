@@ -14,7 +14,7 @@ constexpr int kPrinterIcon = 257;
 
 constexpr TextId kNotPrinted{246, L"Not printed"};
 
-enum class Content { Name, Configuration, Version, Folder, OutputFile, Printer };
+enum class Content { Name, Configuration, Version, Folder, OutputFile, Printer, Prints };
 
 struct Column {
     Content content;
@@ -32,7 +32,9 @@ constexpr Column kConverted[] = {{Content::Name, {116, L"Source File"}, 3},
                                  kVersion,
                                  kFoundIn,
                                  {Content::OutputFile, {122, L"Output File"}, 8}};
-constexpr Column kPrinted[] = {kFileName, kConfiguration, {Content::Printer, {119, L"Printer"}, 3}, kVersion, kFoundIn};
+constexpr Column kPrinted[] = {
+    kFileName, kConfiguration, {Content::Printer, {119, L"Printer"}, 3}, {Content::Prints, {250, L"Printed"}, 3},
+    kVersion,  kFoundIn};
 constexpr Column kSelected[] = {kFileName, kVersion, kFoundIn};
 
 std::span<const Column> ColumnsFor(TaskType type, bool finished) {
@@ -70,6 +72,8 @@ public:
                 return base::WithoutTrailingBackslash(base::ParentFolder(record_.path));
             case Content::Printer:
                 return record_.printed == false ? Translate(kNotPrinted) : record_.extra;
+            case Content::Prints:
+                return record_.prints;
             default:
                 return record_.extra;
         }

@@ -18,6 +18,7 @@ HRESULT AddItem(IArxListing& utility, const CommandDataItem& item, FileListing& 
         // The sheet or configuration that the user chose is the one to print, and the listing keeps it.
         const std::wstring configuration = ChosenConfiguration(item.configuration);
         listing.selected_files.insert(FileTree::KeyOf(item.document_id, configuration));
+        if (!configuration.empty()) listing.chosen_configurations.emplace(item.document_id, configuration);
         const std::wstring path(com::View(item.path));
         return utility.AddFile(com::Variant(path), GetLocalFileTime(path), 0, com::Bstr(configuration), kAddFlags);
     }

@@ -1,6 +1,7 @@
 #include "print/file_tree.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,18 @@ RefPtr<FileInfo> MakeNode(const FileListingRecord& record, const ListedRow& row)
     return node;
 }
 
+// Which node a row stands for. A file reached whole is the sheet or configuration chosen for it in the vault: the user
+// asked for that one, and to print the whole file as well would print it twice and more than was asked for. Only a
+// drawing also chosen whole stays whole, as that holds each of its sheets once.
+std::wstring EntryConfiguration(const FileListing& listing, long file_id, const ListedRow& row) {
+    std::wstring configuration = row.GetColumnText(ArxCol_Configuration);
+    const auto chosen = listing.chosen_configurations.find(file_id);
+    if (chosen == listing.chosen_configurations.end()) return configuration;
+    const bool chosen_whole = listing.selected_files.contains(FileTree::KeyOf(file_id, L""));
+    if (chosen_whole && IsDrawingFile(row.GetColumnText(ArxCol_Name))) return {};
+    return configuration.empty() && !chosen_whole ? chosen->second : configuration;
+}
+
 bool IsSelectedAutomatically(const FileInfo& node, const FileListing& listing, int auto_selection) {
     const int own_kind = node.flags & FileInfo::kDrawing ? kSelectDrawings : kSelectModels;
     return listing.selected_files.contains(FileTree::KeyOf(node.file_id, node.configuration)) ||
@@ -63,7 +76,10 @@ bool IsSelectedAutomatically(const FileInfo& node, const FileListing& listing, i
 // no end for the control to find, and would keep itself alive.
 class Linker {
 public:
-    void Add(FileInfo& parent, FileInfo& child) { links_[&parent].children.push_back(&child); }
+    // A file reached twice under one parent is shown there once.
+    void Add(FileInfo& parent, FileInfo& child) {
+        if (added_.emplace(&parent, &child).second) links_[&parent].children.push_back(&child);
+    }
 
     void LinkBelow(FileInfo& top) {
         if (links_[&top].state != State::Waiting) return;
@@ -94,6 +110,7 @@ private:
     };
 
     std::unordered_map<FileInfo*, Links> links_;
+    std::set<std::pair<FileInfo*, FileInfo*>> added_;
 };
 
 }  // namespace
@@ -117,14 +134,17 @@ void FileTree::Rebuild(const FileListing& listing, int auto_selection) {
         const ListedRow row(columns, record.values.parray);
         const long parent_id = row.Number(ArxCol_ParentFileID);
 
-        RefPtr<FileInfo> node = fresh.FindFileInfo(record.document_id, row.GetColumnText(ArxCol_Configuration));
+        const std::wstring configuration = EntryConfiguration(listing, record.document_id, row);
+        RefPtr<FileInfo> node = fresh.FindFileInfo(record.document_id, configuration);
         if (!node) {
             node = MakeNode(record, row);
+            node->configuration = configuration;
             const auto previous = FindFileInfo(node->file_id, node->configuration);
             node->checked = node->supported &&
                             (previous ? previous->checked : IsSelectedAutomatically(*node, listing, auto_selection));
             fresh.Add(node, parent_id == 0);
         }
+        fresh.AddAlias(KeyOf(record.document_id, row.GetColumnText(ArxCol_Configuration)), *node);
         if (parent_id != 0)
             links.emplace_back(KeyOf(parent_id, row.GetColumnText(ArxCol_ParentFileConfiguration)), node.Get());
     }

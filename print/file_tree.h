@@ -39,7 +39,8 @@ std::wstring ChosenConfiguration(BSTR configuration);
 struct FileListing {
     RecordArray<ListingColumnRecord> columns;
     RecordArray<FileListingRecord> files;
-    std::set<std::pair<long, std::wstring>> selected_files;  // Each with its configuration in capitals.
+    std::set<std::pair<long, std::wstring>> selected_files;   // Each with its configuration in capitals.
+    std::multimap<long, std::wstring> chosen_configurations;  // By file id, as chosen, in the order of the selection.
     std::set<long> selected_folder_ids;
     HRESULT first_refusal = S_OK;  // Of a selected item that the vault would not list.
 };
@@ -50,7 +51,8 @@ FileListing ListSelectionWithReferences(IArxVault& vault, SAFEARRAY* items, bool
 // In local time and whole even seconds, as the vault compares it. 0.0 when the file is missing or older than 1970.
 DATE GetLocalFileTime(const std::wstring& path);
 
-// The files that a Print task can be launched on, and which of them are checked. No node is its own descendant.
+// The files that a Print task can be launched on, and which of them are checked. No node is its own descendant, and a
+// file has one node for all the rows that reach it whole: that of the sheet or configuration chosen in the vault.
 class FileTree {
 public:
     FileTree() = default;
@@ -75,6 +77,7 @@ public:
 
 private:
     void Add(const RefPtr<FileInfo>& node, bool is_root);
+    void AddAlias(const Key& key, FileInfo& node) { index_.emplace(key, &node); }
 
     FileNodes nodes_;
     FileNodes roots_;

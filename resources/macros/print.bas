@@ -295,6 +295,22 @@ Private Sub SendAndCheck(ByVal document As Object, ByVal what As String, ByVal s
     End If
 End Sub
 
+' When the application failed, the task tries the file again and says what went out before: each sheet or
+' configuration, as its name stands when it is printed, followed by a line feed.
+Private Function WentOutBefore(ByVal document As Object) As Boolean
+    Dim label As String
+    Dim printedSoFar As String
+
+    printedSoFar = "<PrintedSoFar>"
+    If printedSoFar = "" Then Exit Function
+    If document.GetDocumentType() = kvDrawing Then
+        label = document.GetCurrentSheet().GetName()
+    Else
+        label = document.GetConfigurationManager().GetActiveConfiguration().GetName()
+    End If
+    WentOutBefore = InStr(1, vbLf & printedSoFar, vbLf & label & vbLf, vbTextCompare) > 0
+End Function
+
 ' Prints one sheet of a drawing, or all of it with sheetNumber AllSheets, on the printer that paperSheet or the task
 ' decides. The name is that of the sheet or configuration asked for, or empty.
 Private Sub PrintOn(ByVal document As Object, ByVal source As String, ByVal kind As String, ByVal name As String, _
@@ -302,6 +318,7 @@ Private Sub PrintOn(ByVal document As Object, ByVal source As String, ByVal kind
     Dim printerName As String
     Dim layout As Object
 
+    If WentOutBefore(document) Then Exit Sub
     printerName = ChoosePrinter(document, paperSheet)
     If printerName = "" Then
         Log "Could not print document " & Printed(source, kind, name) & ". No printer was selected."

@@ -133,6 +133,66 @@ TEST_F(PrintTemplate, PrintsTheSheetOrConfigurationChosenInTheVault) {
     }
 }
 
+// A file chosen in the vault with a sheet or configuration, and reached whole as a drawing, a reference or in a folder,
+// has one entry: the one chosen, printed once. A drawing chosen whole as well prints whole, each sheet once.
+TEST_F(PrintTemplate, PrintsAFileChosenWithASheetAndReachedWholeOnce) {
+    constexpr char kFiles[] = R"([{"path": "P.kvpprt", "configurations": ["Default", "Long"]},
+        {"path": "F\\D.kvpdrw", "sheets": ["Small", "Big"], "references": ["P.kvpprt"]},
+        {"path": "A.kvpasm", "references": ["P.kvpprt"]}])";
+    const struct {
+        const char* selection;
+        int auto_selection;
+        Texts prints;
+        int entries;  // Of the list that the details show.
+    } cases[] = {
+        {R"(["P.kvpprt", {"path": "F\\D.kvpdrw", "configuration": "Big"}])",
+         1,
+         {"P.kvpprt: Default", "F\\D.kvpdrw: Big"},
+         2},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "Big"}, "P.kvpprt"])",
+         1,
+         {"F\\D.kvpdrw: Big", "P.kvpprt: Default"},
+         2},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "big"}, "F"])", 0, {"F\\D.kvpdrw: Big"}, 1},
+        {R"([{"path": "P.kvpprt", "configuration": "Long"}, "A.kvpasm"])",
+         2,
+         {"P.kvpprt: Long", "A.kvpasm: Default"},
+         2},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "Big"}, "F\\D.kvpdrw"])",
+         0,
+         {"F\\D.kvpdrw: Small", "F\\D.kvpdrw: Big"},
+         1},
+        {R"([{"path": "F\\D.kvpdrw", "configuration": "Big"}, {"path": "F\\D.kvpdrw", "configuration": "Small"},
+             "P.kvpprt"])",
+         1,
+         {"F\\D.kvpdrw: Big", "F\\D.kvpdrw: Small", "P.kvpprt: Default"},
+         3},
+    };
+    options.with_launch = true;
+    for (const auto& [selection, auto_selection, prints, entries] : cases) {
+        for (const bool shown : {true, false}) {
+            Print(kFiles,
+                  json{{"prname", "Usual"}, {"showprintdlg", shown}, {"autoselectrefstype", auto_selection}}.dump(),
+                  selection);
+            ExpectLog({});
+            Texts printed;
+            for (const json& print : report.at("prints")) {
+                std::string what;
+                for (const json& sheet : print.at("sheets"))
+                    what += (what.empty() ? "" : " ") + sheet.get<std::string>();
+                printed.push_back(print.at("path").get<std::string>() + ": " +
+                                  (what.empty() ? print.at("label").get<std::string>() : what));
+            }
+            EXPECT_EQ(printed, prints) << selection << shown;
+            const std::string list = report["variables"]["__selection_list"];
+            static const std::regex entry("<sel>");
+            EXPECT_EQ(std::distance(std::sregex_iterator(list.begin(), list.end(), entry), std::sregex_iterator()),
+                      entries)
+                << selection << shown;
+        }
+    }
+}
+
 TEST_F(PrintTemplate, PrintsTheChosenConfigurationOrSheetWithNothingSetButAPrinter) {
     Print(kDocuments, R"({"prname": "Usual"})", kNamed);
     ExpectLog({});
@@ -316,6 +376,55 @@ Texts PrintedAt(const json& report) {
     for (std::sregex_iterator each(list.begin(), list.end(), file), end; each != end; ++each)
         files.push_back((*each)[1].str() + " " + (*each)[2].str());
     return files;
+}
+
+// What went out of each file, as the details show it, from the list that the run leaves.
+Texts WentOut(const json& report) {
+    const std::string list = report.at("variables").at("__selection_list");
+    static const std::regex file("<prints(?:/>|>([^<]*)</prints>)");
+    Texts files;
+    for (std::sregex_iterator each(list.begin(), list.end(), file), end; each != end; ++each)
+        files.push_back((*each)[1].str());
+    return files;
+}
+
+// A macro that the application's crash or its Task Scheduler cut short is tried again, and what went out before it is
+// not printed again.
+TEST_F(PrintTemplate, ATriedAgainMacroPrintsOnlyWhatHadNotGoneOut) {
+    constexpr char kFiles[] = R"([{"path": "D.kvpdrw", "sheets": ["Small", "Big", "Huge"]},
+                                  {"path": "P.kvpprt", "configurations": ["Default", "Long"]}])";
+    constexpr char kSelection[] = R"(["D.kvpdrw", {"path": "P.kvpprt", "configuration": "Long"}])";
+    const Texts prints{"Small: Usual 9 2", "Big: Usual 9 2", "Huge: Usual 9 2", "Long: Usual 9 2"};
+    for (const Mishap mishap : {Mishap::Crash, Mishap::Scheduler}) {
+        for (const int print : {2, 4}) {
+            behaviour.faults = {{L"print", print, mishap}};
+            Print(kFiles, R"({"prname": "Usual"})", kSelection);
+            EXPECT_EQ(report.at("application").at("starts"), 2) << print;
+            EXPECT_EQ(ReportedPrints(report), prints) << print;
+            ExpectLog({});
+            EXPECT_EQ(WentOut(report), Texts({"Small, Big, Huge", "Long"})) << print;
+        }
+    }
+}
+
+// A macro that can't be told prints again, and the log and the details say what went out more than once.
+TEST_F(PrintTemplate, TellsWhatWentOutMoreThanOnce) {
+    constexpr char kTwice[] = R"(Sub main()
+    Dim request As Object
+    Dim document As Object
+    Set request = Application.Korvapp.NewOpenRequest("<Filepath>")
+    request.DocumentType = IIf(Right$("<Filepath>", 3) = "drw", 3, 1)
+    Set document = Application.Korvapp.OpenDocument(request)
+    document.SendToPrinter 0, 1, False, "Usual", ""
+    document.SendToPrinter 0, 1, False, "Usual", ""
+    Application.Korvapp.CloseDocument document.GetTitle()
+End Sub
+)";
+    RunTask("print", R"([{"path": "D.kvpdrw", "sheets": ["Small", "Big"]}, {"path": "P.kvpprt"}])", json::object(),
+            json{{"printers", {"Usual"}}, {"task", {{"script", kTwice}}}}.dump());
+    ExpectLog({"Document 'D.kvpdrw' and sheet 'Small' went out 2 times.",
+               "Document 'P.kvpprt' and configuration 'Default' went out 2 times."});
+    EXPECT_EQ(WentOut(report), Texts({"Small (2 times)", "Default (2 times)"}));
 }
 
 TEST_F(PrintTemplate, TheRunListsEachFileWithThePrintersThatItWasPrintedOn) {

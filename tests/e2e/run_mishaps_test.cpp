@@ -142,7 +142,10 @@ TEST_F(RunMishaps, NothingOfAFailedRunShowsInTheNext) {
 
     vault.calls.Fail({.at = "IArxReferenceListing::Run", .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    std::vector<std::wstring> left_out;
+    for (const wchar_t* file : {L"a.kvpprt", L"b.kvpprt", L"c.kvpprt"})
+        left_out.push_back(ErrorText(E_ABORT) + L" File left out: '" + Local(file) + L"'.");
+    ExpectFailed(E_ABORT, base::Join(left_out, L" "));
 
     vault.calls.Fail({.at = "IArxTaskInstance::ReadValue", .result = E_ABORT, .subject = vars::kReplaceOutput});
     EXPECT_EQ(Run(), E_ABORT);

@@ -5,6 +5,7 @@
 #include "platform/base/file.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
+#include "tests/e2e/template_test.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -164,6 +165,43 @@ TEST_F(TaskNamedLog, FolderOfAnySpellingIsTheOneThatWindowsMakes) {
         EXPECT_EQ(NewFiles(), (std::vector<std::string>{log, "P_kvpprt_Default.pdf"}));
         EXPECT_EQ(FileEntry(log)["checkedOut"], false);
         EXPECT_THAT(report["log"].get<std::string>(), testing::HasSubstr("The file extension 'txt' is not supported."));
+    }
+}
+
+using UnreadableSource = TemplateTest;
+
+// A selected file that the vault gives no copy of is named, in the log or else in the status, and the others are done,
+// whatever the task.
+TEST_F(UnreadableSource, IsLeftOutByNameAndTheOthersAreDone) {
+    const struct {
+        const char* type;
+        nlohmann::json variables;
+    } cases[] = {
+        {"convert", {{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\PDF\\<Filename>"}}},
+        {"print", {{"__printer_prname", "Usual"}}},
+        {"script", nlohmann::json::object()},
+    };
+    constexpr char kMore[] = R"({"printers": ["Usual"], "vault": {"denied": [{"right": "read", "path": "B.kvpprt"}]}})";
+    for (const auto& [type, variables] : cases) {
+        for (const bool logged : {true, false}) {
+            nlohmann::json all = variables;
+            if (!logged) all["ErrorLogPath"] = nullptr;
+            RunTask(type, R"([{"path": "A.kvpprt"}, {"path": "B.kvpprt"}, {"path": "C.kvpprt"}])", all, kMore);
+            SCOPED_TRACE(std::string(type) + (logged ? " with a log" : " without a log"));
+
+            EXPECT_EQ(report.at("result"), "0x80040203");
+            EXPECT_EQ(report.at("status"), 9);
+            EXPECT_EQ(report.at("application").at("macros"), 2);
+            EXPECT_EQ(report.at("text"),
+                      ErrorText(kArxNoPermission) + L" File left out: '" + (*temp / L"vault\\B.kvpprt") + L"'.");
+            EXPECT_THAT(
+                LogLines(),
+                testing::ElementsAreArray(
+                    logged ? Texts{"An error occured: The vault gave no copy of the file, which was "
+                                   "left out: 'B.kvpprt'.",
+                                   "\tE_ARX_NO_PERMISSION", "\tYou don't have permission to perform this action."}
+                           : Texts{}));
+        }
     }
 }
 

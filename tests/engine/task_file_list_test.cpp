@@ -75,11 +75,14 @@ TEST_F(Sources, NoFailingCallPassesForAShorterList) {
     Begin({});
     const auto build = [&] { list.BuildFileList(vault, instance, Select({{L"A"}}).Get(), sources, true); };
     build();
+    const size_t all = sources.size();
     for (int call = vault.calls.Count(sandbox::kAnyVaultOperation); call > 0; --call) {
         sources.clear();
         vault.calls.Clear();
         vault.calls.Fail({.at = sandbox::kAnyVaultOperation, .call = call});
-        EXPECT_EQ(com::Attempt(build), E_FAIL) << "call " << call;
+        // Or the file is there: the vault gave its copy when asked for it alone, or it is marked as refused.
+        const HRESULT built = com::Attempt(build);
+        EXPECT_TRUE(built == E_FAIL || (built == S_OK && sources.size() == all)) << "call " << call;
     }
 }
 

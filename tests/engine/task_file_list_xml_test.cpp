@@ -32,8 +32,10 @@ TEST_F(StoredLists, TheSelectionOfAPrintRunTellsWhereEachFileWasPrinted) {
                                                  L"<conf>Short</conf>" + tails[2] + L"</sel></sels>");
     };
     expect(TaskType::Unknown, {L"", L"", L""});
-    expect(TaskType::Print, {L"<extra>A4 &amp; co, A1</extra><printed>1</printed>", L"<extra/><printed>0</printed>",
-                             L"<extra/><printed>1</printed>"});
+    // Prints without a label are none that went out again.
+    expect(TaskType::Print,
+           {L"<extra>A4 &amp; co, A1</extra><printed>1</printed><prints/>", L"<extra/><printed>0</printed><prints/>",
+            L"<extra/><printed>1</printed><prints>Short</prints>"});
 
     EXPECT_EQ(TaskFileList::ReadListVariable(instance, read, true), S_OK);
     ASSERT_EQ(read.size(), 3u);
@@ -41,6 +43,7 @@ TEST_F(StoredLists, TheSelectionOfAPrintRunTellsWhereEachFileWasPrinted) {
     EXPECT_EQ(read[1].configuration, L"<Long>");
     EXPECT_EQ(read[1].printed, false);
     EXPECT_EQ(read[2].printed, true);
+    EXPECT_EQ(read[2].prints, L"Short");
 
     // Written before the lists said whether a file was printed.
     instance.variables[vars::kSelectionList] = L"<sels>" + Head() + L"<extra>Plotter</extra></sel></sels>";

@@ -44,15 +44,18 @@ TEST_F(DetailsPage, ShowsOutputsBottomUpWithTheirVersions) {
 TEST_F(DetailsPage, ShowsThePrintersOfAPrintedFileAndMarksOneThatWasNot) {
     const std::wstring launched =
         base::Format(L"<sel><doc_id>%d</doc_id><path>%s</path><ver>7</ver></sel>", part.id, Local(part.path));
-    const std::wstring list = launched + Entry(part.path, 7, L"A4, A1", L"<printed>1</printed>") +
-                              Entry(part.path, 7, L"", L"<printed>0</printed>") + Entry(part.path, 7, L"Plotter");
+    const std::wstring list =
+        launched + Entry(part.path, 7, L"A4, A1", L"<printed>1</printed><prints>Small, Big (2 times)</prints>") +
+        Entry(part.path, 7, L"", L"<printed>0</printed>") + Entry(part.path, 7, L"Plotter");
     EXPECT_THAT(RowsFor(2, L"__selection_list", L"<sels>" + list + L"</sels>"),
-                ElementsAre(Texts{L"a.kvpprt", L"Long", L"Plotter", L"7/7", folder},
-                            Texts{L"a.kvpprt", L"Long", L"Not printed", L"7/7", folder},
-                            Texts{L"a.kvpprt", L"Long", L"A4, A1", L"7/7", folder},
-                            Texts{L"a.kvpprt", L"", L"Not printed", L"7/7", folder}));
+                ElementsAre(Texts{L"a.kvpprt", L"Long", L"Plotter", L"", L"7/7", folder},
+                            Texts{L"a.kvpprt", L"Long", L"Not printed", L"", L"7/7", folder},
+                            Texts{L"a.kvpprt", L"Long", L"A4, A1", L"Small, Big (2 times)", L"7/7", folder},
+                            Texts{L"a.kvpprt", L"", L"Not printed", L"", L"7/7", folder}));
+    EXPECT_THAT(driver::Columns(Frame(), IDC_DETAILS_LIST),
+                ElementsAre(L"File Name", L"Configuration", L"Printer", L"Printed", L"Version", L"Found in"));
     // A text without an image stands under its column's title, with no room kept for one.
-    for (const int column : {1, 3}) {
+    for (const int column : {1, 4}) {
         EXPECT_NEAR(driver::CellTextLeft(Frame(), IDC_DETAILS_LIST, 0, column),
                     driver::ColumnTitleLeft(Frame(), IDC_DETAILS_LIST, column), GetSystemMetrics(SM_CXSMICON) / 2)
             << column;

@@ -21,6 +21,7 @@ constexpr wchar_t kCheckInFailed[] = L"Unlocking files.";
 HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& instance, MacroBuilder& builder) {
     FailureLog log(builder);
     OutputReplace replace = Replace();
+    intake_.ReleaseHeldPaths();
     log.Try(kFileNotAdded, [&] {
         intake_.SettleClaims(table_);
         intake_.ReportLostOutputs(table_, log);

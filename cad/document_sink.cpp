@@ -165,9 +165,10 @@ void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     const std::vector<std::wstring> names = ExpandFlatPatternNames(path);
     if (names.empty()) return;
     const std::wstring label = Label();  // The same for each of them.
+    const std::wstring document_path = DocumentPath();
     for (const std::wstring& name : names) {
         driver_.wear_.NoteOperation();
-        files_.PreparePredictedOutput(path, name, label);
+        files_.PreparePredictedOutput(path, name, label, document_path);
     }
 }
 
@@ -178,7 +179,7 @@ void CKVDocument::OnDestroyNotify() {
 void CKVDocument::RecordOutputFile(const std::wstring& path) {
     const std::wstring label = Label();
     driver_.wear_.NoteOperation();
-    files_.PrepareOutputPath(path, label);
+    files_.PrepareOutputPath(path, label, DocumentPath());
 }
 
 // The details tell on which printer each file came out.
@@ -203,6 +204,14 @@ std::wstring CKVDocument::Label() {
         com::Attempt([&] { name = is_drawing ? CurrentSheetName() : ActiveConfigurationName(); });
     }
     return is_drawing ? options.SheetLabel(name) : options.ConfigurationLabel(name);
+}
+
+// Empty when the document cannot tell.
+std::wstring CKVDocument::DocumentPath() const {
+    IKorvappModelDoc* const document = drawing_ ? drawing_.Get() : model_.Get();
+    std::wstring path;
+    if (document) com::Attempt([&] { path = com::Get(*document, &IKorvappModelDoc::GetPathName); });
+    return path;
 }
 
 std::wstring CKVDocument::CurrentSheetName() const {

@@ -53,6 +53,7 @@ private:
     void RecordOutputFile(const std::wstring& path);
     // Each file that is labelled counts as an operation of the application.
     std::wstring Label();
+    std::wstring DocumentPath() const;
     std::wstring CurrentSheetName() const;
     std::wstring ActiveConfigurationName();
     bool IsPartDxfOrDwg(const std::wstring& path) const;

@@ -28,6 +28,9 @@ constexpr wchar_t kTakenOverText[] =
     L"The outputs of '%s' and '%s' come to one path, '%s'. Only the output of '%s' was kept.";
 constexpr wchar_t kMetItselfText[] =
     L"Two outputs of '%s' come to one path, '%s'. Only the one that was saved last was kept.";
+constexpr wchar_t kTwoDocumentsText[] =
+    L"Two outputs of '%s', saved from '%s' and from '%s', come to one path, '%s'. Only the one that was saved last was "
+    L"kept.";
 constexpr wchar_t kNotSavedText[] = L"The output file '%s' was not saved.";
 constexpr wchar_t kFolderText[] =
     L"The output file '%s' was neither prepared nor checked in, because the folder '%s' lies at that path. Nothing in "
@@ -68,19 +71,20 @@ std::wstring SourcePath(const std::weak_ptr<TaskFileRecord>& source) {
 }  // namespace
 
 void OutputIntake::PrepareOutputPath(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
-                                     const std::wstring& label) {
-    Prepare(table, replace, path, path, FolderOf(path), label, /*predicted=*/false);
+                                     const std::wstring& label, const std::wstring& document) {
+    Prepare(table, replace, path, path, FolderOf(path), label, document, /*predicted=*/false);
 }
 
 void OutputIntake::PreparePredictedOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& beside,
-                                          const std::wstring& name, const std::wstring& label) {
+                                          const std::wstring& name, const std::wstring& label,
+                                          const std::wstring& document) {
     const std::wstring folder = FolderOf(beside);
-    Prepare(table, replace, base::JoinPath(folder, name), beside, folder, label, /*predicted=*/true);
+    Prepare(table, replace, base::JoinPath(folder, name), beside, folder, label, document, /*predicted=*/true);
 }
 
 void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
                            const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
-                           bool predicted) {
+                           const std::wstring& document, bool predicted) {
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
     if (base::IsDevicePath(canonical_path)) {
@@ -120,7 +124,8 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     Announcement announced{.source = current_source_,
                            .beside = predicted ? base::CanonicalPath(asked_for) : L"",
                            .name = predicted ? base::FileName(path) : L"",
-                           .label = label};
+                           .label = label,
+                           .document = document};
     if (const auto known = table.Outputs().find(canonical_path); known != table.Outputs().end()) {
         ClaimOutput(table, canonical_path, known->second, std::move(announced), predicted);
         return;
@@ -192,6 +197,7 @@ void OutputIntake::SettleClaim(OutputTable& table, const std::wstring& canonical
     const bool is_one_source = record.source.lock() == claim.announced.source.lock();
     const std::wstring earlier = SourcePath(record.source);
     const std::wstring later = SourcePath(claim.announced.source);
+    const std::wstring earlier_document = output.announced.document;
 
     const auto written = base::LastWriteTime(canonical_path);
     if (written && written != claim.write_before) {
@@ -202,9 +208,15 @@ void OutputIntake::SettleClaim(OutputTable& table, const std::wstring& canonical
     } else {
         output.predicted = output.predicted && claim.predicted;
     }
-    refusals_.push_back({kTakenOver, is_one_source ? base::Format(kMetItselfText, earlier, canonical_path)
-                                                   : base::Format(kTakenOverText, earlier, later, canonical_path,
-                                                                  SourcePath(record.source))});
+    std::wstring text;
+    if (!is_one_source) {
+        text = base::Format(kTakenOverText, earlier, later, canonical_path, SourcePath(record.source));
+    } else if (!base::EqualsNoCase(earlier_document, claim.announced.document)) {
+        text = base::Format(kTwoDocumentsText, earlier, earlier_document, claim.announced.document, canonical_path);
+    } else {
+        text = base::Format(kMetItselfText, earlier, canonical_path);
+    }
+    refusals_.push_back({kTakenOver, std::move(text)});
 }
 
 void OutputIntake::SettleClaims(OutputTable& table) {

@@ -30,9 +30,9 @@ public:
     void SetLogPath(const std::wstring& canonical_path) { log_path_ = canonical_path; }
 
     void PrepareOutputPath(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
-                           const std::wstring& label);
+                           const std::wstring& label, const std::wstring& document);
     void PreparePredictedOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& beside,
-                                const std::wstring& name, const std::wstring& label);
+                                const std::wstring& name, const std::wstring& label, const std::wstring& document);
 
     // Decides, for each path that two outputs came to, which of them it holds.
     void SettleClaims(OutputTable& table);
@@ -53,7 +53,8 @@ private:
     void DropOutput(const std::wstring& canonical_path, HRESULT reason, OutputReplace::Step step);
 
     void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
-                 const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label, bool predicted);
+                 const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
+                 const std::wstring& document, bool predicted);
     std::optional<std::wstring> UnfilledMarker(const std::wstring& announced) const;
     void RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
                       TaskFileRecord record, Announcement announced, bool predicted, OutputReplace::Step& step);

@@ -132,6 +132,40 @@ TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
     EXPECT_EQ(vault.FindFile(L"Out\\new.pdf"), nullptr);
 }
 
+// However the second spells the path, the run names both documents and fails; the vault holds the file that was
+// saved last, once.
+TEST_F(OutputObstacles, TwoDocumentsSavedAtOnePathAreTwoOutputs) {
+    for (const wchar_t* second : {L"<VaultPath>\\Out\\SHOT.PDF", L"<VaultPath>/out/x/../shot.pdf"}) {
+        SCOPED_TRACE(base::Narrow(second, CP_UTF8));
+        if (const sandbox::File* const shot = vault.FindFile(L"Out\\Shot.pdf")) vault.Remove(shot->id, true);
+        base::CreateFolders(vault.LocalPath(L"Out"));
+        SetMacro(
+            LR"(Save "<VaultPath>\Out\Shot.pdf"
+    Dim errors As Long
+    Dim warnings As Long
+    Set request = app.NewOpenRequest("<VaultPath>\b.kvpprt")
+    request.DocumentType = 1
+    Set other = app.OpenDocument(request)
+    other.SaveAs ")" +
+            std::wstring(second) +
+            LR"(", 16, Nothing, errors, warnings
+    app.CloseDocument other.GetTitle())");
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(
+            LogText(LogFile()),
+            HasSubstr(base::Narrow(
+                base::Format(L"Two outputs of '%s', saved from '%s' and from '%s', come to one path",
+                             vault.LocalPath(L"a.kvpprt"), vault.LocalPath(L"a.kvpprt"), vault.LocalPath(L"b.kvpprt")),
+                CP_UTF8)));
+        const sandbox::File& shot = vault.FileAt(L"Out\\Shot.pdf");
+        EXPECT_FALSE(shot.checked_out);
+        EXPECT_THAT(shot.content, HasSubstr("b.kvpprt"));
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
+}
+
 // The log's folder, and each folder above it inside the vault, may be made while the run goes on: an output there
 // would take the log with it.
 TEST_F(OutputObstacles, TheLogsFoldersAreNoPlaceForAnOutput) {

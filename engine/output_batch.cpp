@@ -91,3 +91,11 @@ HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<Arx
     com::Check(batch.Prepare(kArxNoWindow, kCheckInFlags, 0, &has_work));
     return batch.Run(kArxNoWindow, callback);
 }
+
+HRESULT AddAndCheckInAlone(IArxVault& vault, const std::wstring& path) {
+    return com::Attempt([&] {
+        const ArxItemRef item = FindOrAddFile(vault, path);
+        const auto batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn);
+        return CheckIn(*batch, vault, {item}, nullptr);
+    });
+}

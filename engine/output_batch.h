@@ -43,6 +43,9 @@ ArxItemRef AddedItem(IArxVault& vault, const BatchAddResult& result, const std::
 // The file at the path as the vault holds it, added first if it holds none.
 ArxItemRef FindOrAddFile(IArxVault& vault, const std::wstring& path);
 
+// Adds the file if the vault holds none at its path, and checks it in by itself.
+HRESULT AddAndCheckInAlone(IArxVault& vault, const std::wstring& path);
+
 // Checks the files in. A failure before the vault runs the check-in is thrown.
 HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<ArxItemRef>& files,
                 IArxUnlockOpCallback* callback);

@@ -1,10 +1,13 @@
 // Files that wait beside their place while something else is written there.
 #pragma once
 
+#include <functional>
 #include <string>
 
-// Moves what lies at the path to a free name beside it. Empty when nothing lies there; a failure is thrown.
-std::wstring SetAside(const std::wstring& path);
+// Moves what lies at the path to a free name beside it, first telling `before_move` that name. Empty when nothing lies
+// there; a failure is thrown.
+std::wstring SetAside(const std::wstring& path,
+                      const std::function<void(const std::wstring& aside)>& before_move = nullptr);
 
 // Makes the file at the path read-only, so that nothing writes over it. True when the file was writable before, and
 // so is to be made writable again with AllowWrites.

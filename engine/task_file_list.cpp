@@ -54,6 +54,7 @@ HRESULT TaskFileList::Init(IArxVaultEx* vault, TaskType task_type, bool replace_
         replace_outputs_ = replace_outputs;
         root_path_ = com::Get(*vault_, &IArxVault::GetRootPath);
         intake_ = OutputIntake(vault_, root_path_);
+        steps_.Begin(root_path_);
     });
 }
 

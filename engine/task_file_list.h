@@ -78,11 +78,15 @@ public:
     // Expands <VaultPath> in the path. False when the vault refuses access to the file.
     bool CheckVaultPath(std::wstring& path) const;
 
+    // Puts back, or brings into the vault, what runs on this vault that never came to an end left aside, and says in
+    // the error log what it found and did. The result is the first failure that could not be written there.
+    [[nodiscard]] HRESULT FinishLeftOverSteps(MacroBuilder& builder);
+
 private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    OutputReplace Replace() { return {table_, vault_.Get(), replace_outputs_}; }
+    OutputReplace Replace() { return {table_, steps_, vault_.Get(), replace_outputs_}; }
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
     void CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
 
@@ -92,4 +96,5 @@ private:
     bool replace_outputs_ = false;
     OutputTable table_;
     OutputIntake intake_;
+    UnfinishedSteps steps_;  // What waits aside, for the run that comes after one that never ended.
 };

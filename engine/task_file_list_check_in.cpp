@@ -15,6 +15,7 @@ constexpr long kReadPermission = 1;
 constexpr wchar_t kCardsOrReferencesFailed[] = L"Error creating references from source to destination file.";
 constexpr wchar_t kOpenCheckInFailed[] = L"Checking in all checked out docs.";
 constexpr wchar_t kCheckInFailed[] = L"Unlocking files.";
+constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
 
 }  // namespace
 
@@ -66,12 +67,17 @@ void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
             log.Report(E_FAIL, kCardsOrReferencesFailed);
         }
     };
-    if (task_type_ == TaskType::Convert && !log.Try(kCardsOrReferencesFailed, describe_outputs)) return;
-
-    com::Ptr<IArxBatchCheckIn> batch;
-    if (!log.Try(kOpenCheckInFailed, [&] { batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn); }))
-        return;
-    log.Try(kCheckInFailed, [&] { return CheckIn(*batch, vault, files, MakeRef<CheckInCallback>().Get()); });
+    const auto check_in = [&] {
+        if (task_type_ == TaskType::Convert && !log.Try(kCardsOrReferencesFailed, describe_outputs)) return false;
+        com::Ptr<IArxBatchCheckIn> batch;
+        if (!log.Try(kOpenCheckInFailed, [&] { batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn); }))
+            return false;
+        return log.Try(kCheckInFailed, [&] { return CheckIn(*batch, vault, files, MakeRef<CheckInCallback>().Get()); });
+    };
+    if (check_in()) return;
+    for (const TaskFileRecord& record : table_.Records()) {
+        if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
+    }
 }
 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
@@ -107,4 +113,10 @@ bool TaskFileList::CheckVaultPath(std::wstring& path) const {
         granted = com::Get(*existing.folder, &IArxFolder::HasFilePermission, kReadPermission, existing.DocumentId());
     });
     return granted;
+}
+
+HRESULT TaskFileList::FinishLeftOverSteps(MacroBuilder& builder) {
+    FailureLog log(builder);
+    Replace().FinishLeftOverSteps(root_path_, log);
+    return log.Unlogged();
 }

@@ -14,6 +14,11 @@ base::Handle NewPipe() {
                                          kBufferSize, kBufferSize, 0, nullptr));
 }
 
+std::wstring PathOf(std::string message) {
+    message.erase(0, sizeof(DWORD)).append(sizeof(wchar_t), '\0');
+    return reinterpret_cast<const wchar_t*>(message.c_str());
+}
+
 }  // namespace
 
 NoticeServer::NoticeServer() {
@@ -36,10 +41,7 @@ std::vector<std::string> NoticeServer::Messages() const {
 
 std::vector<std::wstring> NoticeServer::Paths() const {
     std::vector<std::wstring> paths;
-    for (std::string message : Messages()) {
-        message.erase(0, sizeof(DWORD)).append(sizeof(wchar_t), '\0');
-        paths.emplace_back(reinterpret_cast<const wchar_t*>(message.c_str()));
-    }
+    for (const std::string& message : Messages()) paths.push_back(PathOf(message));
     return paths;
 }
 
@@ -59,6 +61,7 @@ void NoticeServer::Answer(HANDLE pipe) {
     {
         const std::lock_guard lock(mutex_);
         messages_.emplace_back(buffer, size);
+        if (on_notice) on_notice(PathOf(messages_.back()));
     }
     const DWORD reply = 0;
     WriteFile(pipe, &reply, sizeof reply, &size, nullptr);

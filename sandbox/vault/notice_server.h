@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,9 @@ public:
     std::vector<std::string> Messages() const;
     // The path in each message.
     std::vector<std::wstring> Paths() const;
+
+    // Told of each path while its sender waits for the reply. Set it while no notice is on its way.
+    std::function<void(const std::wstring& path)> on_notice;
 
 private:
     void Listen(base::Handle pipe);

@@ -206,12 +206,13 @@ std::wstring CKVDocument::Label() {
     return is_drawing ? options.SheetLabel(name) : options.ConfigurationLabel(name);
 }
 
-// Empty when the document cannot tell.
-std::wstring CKVDocument::DocumentPath() const {
+// Asked for once: the document stays the one that it was when first saved. Empty when it cannot tell.
+const std::wstring& CKVDocument::DocumentPath() {
+    if (document_path_) return *document_path_;
     IKorvappModelDoc* const document = drawing_ ? drawing_.Get() : model_.Get();
     std::wstring path;
     if (document) com::Attempt([&] { path = com::Get(*document, &IKorvappModelDoc::GetPathName); });
-    return path;
+    return document_path_.emplace(std::move(path));
 }
 
 std::wstring CKVDocument::CurrentSheetName() const {

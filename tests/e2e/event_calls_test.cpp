@@ -46,9 +46,10 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 3},
           {"GetFirstDocument", 6},
           {"GetName", 3},
-          {"GetNextDocument", 6}},
+          {"GetNextDocument", 6},
+          {"GetPathName", 3}},
          3 * 7},
-        // Saved twice: the document's configurations are asked for once.
+        // Saved twice: the document's configurations, and its path, are asked for once.
         {LR"(Save "<Filepath>.jpg"
             app.ActivateDocument doc.GetTitle()
             Save "<Filepath>.step")",
@@ -59,7 +60,8 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 3},
           {"GetFirstDocument", 6},
           {"GetName", 6},
-          {"GetNextDocument", 6}},
+          {"GetNextDocument", 6},
+          {"GetPathName", 3}},
          3 * 8},
         // A document opened during the macro: its import is seen, and so is its save.
         {LR"(Save "<Filepath>.igs"
@@ -76,7 +78,8 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 6},
           {"GetFirstDocument", 9},
           {"GetName", 6},
-          {"GetNextDocument", 15}},
+          {"GetNextDocument", 15},
+          {"GetPathName", 6}},
          3 * 14},
     };
     for (const auto& row : cases) {

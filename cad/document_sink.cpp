@@ -174,9 +174,10 @@ void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     const std::vector<std::wstring> names = ExpandFlatPatternNames(path);
     if (names.empty()) return;
     const std::wstring label = Label();  // The same for each of them.
+    const std::wstring document_path = DocumentPath();
     for (const std::wstring& name : names) {
         driver_.wear_.NoteOperation();
-        files_.PreparePredictedOutput(path, name, label);
+        files_.PreparePredictedOutput(path, name, label, document_path);
     }
 }
 
@@ -190,7 +191,7 @@ void CKVDocument::OnDestroyNotify() {
 void CKVDocument::RecordOutputFile(const std::wstring& path) {
     const std::wstring label = Label();
     driver_.wear_.NoteOperation();
-    files_.PrepareOutputPath(path, label);
+    files_.PrepareOutputPath(path, label, DocumentPath());
 }
 
 // The details tell on which printer each file came out.
@@ -215,6 +216,15 @@ std::wstring CKVDocument::Label() {
         com::Attempt([&] { name = is_drawing ? CurrentSheetName() : ActiveConfigurationName(); });
     }
     return is_drawing ? options.SheetLabel(name) : options.ConfigurationLabel(name);
+}
+
+// Asked for once: the document stays the one that it was when first saved. Empty when it cannot tell.
+const std::wstring& CKVDocument::DocumentPath() {
+    if (document_path_) return *document_path_;
+    IKorvappModelDoc* const document = drawing_ ? drawing_.Get() : model_.Get();
+    std::wstring path;
+    if (document) com::Attempt([&] { path = com::Get(*document, &IKorvappModelDoc::GetPathName); });
+    return document_path_.emplace(std::move(path));
 }
 
 std::wstring CKVDocument::CurrentSheetName() const {

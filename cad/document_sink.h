@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ private:
     void RecordOutputFile(const std::wstring& path);
     // Each file that is labelled counts as an operation of the application.
     std::wstring Label();
+    const std::wstring& DocumentPath();
     std::wstring CurrentSheetName() const;
     std::wstring ActiveConfigurationName();
     bool IsPartDxfOrDwg(const std::wstring& path) const;
@@ -81,5 +83,6 @@ private:
     com::Ptr<IKorvappModelDoc> model_;
     com::Ptr<IKorvappDrawingDoc> drawing_;
     com::Ptr<IKorvappConfigurationManager> configurations_;
+    std::optional<std::wstring> document_path_;
     std::map<IUnknown*, CKVView> views_;
 };

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/output_choices.h"
+#include "engine/set_aside.h"
+#include "platform/base/file.h"
 #include "platform/base/path.h"
 
 namespace {
@@ -26,7 +28,21 @@ constexpr wchar_t kTakenOverText[] =
     L"The outputs of '%s' and '%s' come to one path, '%s'. Only the output of '%s' was kept.";
 constexpr wchar_t kMetItselfText[] =
     L"Two outputs of '%s' come to one path, '%s'. Only the one that was saved last was kept.";
+constexpr wchar_t kTwoDocumentsText[] =
+    L"Two outputs of '%s', saved from '%s' and from '%s', come to one path, '%s'. Only the one that was saved last was "
+    L"kept.";
 constexpr wchar_t kNotSavedText[] = L"The output file '%s' was not saved.";
+constexpr wchar_t kFolderText[] =
+    L"The output file '%s' was neither prepared nor checked in, because the folder '%s' lies at that path. Nothing in "
+    L"it was moved.";
+constexpr wchar_t kLogFolderText[] =
+    L"The output file '%s' was neither prepared nor checked in, because the task's error log lies in that folder.";
+constexpr wchar_t kHeldText[] =
+    L"The output file '%s' was neither saved nor added to the vault, because %s. What lies at that path stays as it "
+    L"was.";
+constexpr wchar_t kNotAddedText[] = L"The output file '%s' was not added to the vault, because %s.";
+constexpr wchar_t kVaultFailedReason[] = L"the vault could not tell what it holds at that path";
+constexpr wchar_t kNotSetAsideReason[] = L"what lies at that path could not be moved aside";
 
 bool IsAbsolute(std::wstring_view path) {
     const bool has_drive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
@@ -55,19 +71,20 @@ std::wstring SourcePath(const std::weak_ptr<TaskFileRecord>& source) {
 }  // namespace
 
 void OutputIntake::PrepareOutputPath(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
-                                     const std::wstring& label) {
-    Prepare(table, replace, path, path, FolderOf(path), label, /*predicted=*/false);
+                                     const std::wstring& label, const std::wstring& document) {
+    Prepare(table, replace, path, path, FolderOf(path), label, document, /*predicted=*/false);
 }
 
 void OutputIntake::PreparePredictedOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& beside,
-                                          const std::wstring& name, const std::wstring& label) {
+                                          const std::wstring& name, const std::wstring& label,
+                                          const std::wstring& document) {
     const std::wstring folder = FolderOf(beside);
-    Prepare(table, replace, base::JoinPath(folder, name), beside, folder, label, /*predicted=*/true);
+    Prepare(table, replace, base::JoinPath(folder, name), beside, folder, label, document, /*predicted=*/true);
 }
 
 void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
                            const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
-                           bool predicted) {
+                           const std::wstring& document, bool predicted) {
     if (path.empty()) return;
     const std::wstring canonical_path = base::CanonicalPath(path);
     if (base::IsDevicePath(canonical_path)) {
@@ -83,9 +100,21 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
         return;
     }
     // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
-    // check it in before the run's own entries are in it.
+    // check it in before the run's own entries are in it. So would setting aside a folder that holds it.
     if (!log_path_.empty() && base::IsSamePath(canonical_path, log_path_)) {
         refusals_.push_back({kTakenOver, base::Format(kLogPathText, path)});
+        return;
+    }
+    if (!log_path_.empty() && base::IsInFolder(log_path_, canonical_path) &&
+        base::IsInFolder(canonical_path, root_path_)) {
+        // Made now, the log's folder keeps the application from writing a file in its place.
+        base::CreateFolders(base::ParentFolder(log_path_));
+        refusals_.push_back({kTakenOver, base::Format(kLogFolderText, path)});
+        return;
+    }
+    // The application cannot write over a folder, and no output may take the place of the files in it.
+    if (base::IsFolder(canonical_path)) {
+        refusals_.push_back({kTakenOver, base::Format(kFolderText, path, canonical_path)});
         return;
     }
     if (const auto marker = UnfilledMarker(asked_for)) {
@@ -95,21 +124,37 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     Announcement announced{.source = current_source_,
                            .beside = predicted ? base::CanonicalPath(asked_for) : L"",
                            .name = predicted ? base::FileName(path) : L"",
-                           .label = label};
+                           .label = label,
+                           .document = document};
     if (const auto known = table.Outputs().find(canonical_path); known != table.Outputs().end()) {
         ClaimOutput(table, canonical_path, known->second, std::move(announced), predicted);
         return;
     }
 
+    OutputReplace::Step step = OutputReplace::Step::kAskingTheVault;
     const HRESULT result = com::Attempt([&] {
         RecordOutput(table, replace, canonical_path,
                      {.path = path,
                       .label = label,
                       .under_vault_root = base::IsInFolder(canonical_path, root_path_),
                       .source = current_source_},
-                     std::move(announced), predicted);
+                     std::move(announced), predicted, step);
     });
-    if (FAILED(result)) dropped_outputs_.try_emplace(canonical_path, result);
+    if (FAILED(result)) DropOutput(canonical_path, result, step);
+}
+
+// What lies at the path stays as it is: the application finds it read-only and does not write. A new file that the
+// application writes all the same stays outside the vault.
+void OutputIntake::DropOutput(const std::wstring& canonical_path, HRESULT reason, OutputReplace::Step step) {
+    if (!held_paths_.contains(canonical_path) && HoldAgainstWrites(canonical_path)) held_paths_.insert(canonical_path);
+    const bool is_held = base::PathExists(canonical_path);
+    const wchar_t* const why = step == OutputReplace::Step::kSettingAside ? kNotSetAsideReason : kVaultFailedReason;
+    dropped_outputs_.try_emplace(
+        canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)});
+}
+
+void OutputIntake::ReleaseHeldPaths() {
+    for (const std::wstring& path : std::exchange(held_paths_, {})) AllowWrites(path);
 }
 
 // A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: only the
@@ -122,13 +167,14 @@ std::optional<std::wstring> OutputIntake::UnfilledMarker(const std::wstring& ann
 }
 
 void OutputIntake::RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
-                                TaskFileRecord record, Announcement announced, bool predicted) {
+                                TaskFileRecord record, Announcement announced, bool predicted,
+                                OutputReplace::Step& step) {
     const FileLookup existing = LookUpFile(*vault_, canonical_path);
     // While the vault cannot say, what lies at the path may be someone's unsaved work on one of its files.
     if (record.under_vault_root && existing.result != kArxFileNotFound) com::Check(existing.result);
 
     Output output{.predicted = predicted, .announced = std::move(announced)};
-    replace.MakeWay(canonical_path, existing, source_paths_.contains(canonical_path), output, record);
+    replace.MakeWay(canonical_path, existing, source_paths_.contains(canonical_path), output, record, step);
     table.Add(canonical_path, std::move(record), std::move(output));
 }
 
@@ -151,6 +197,7 @@ void OutputIntake::SettleClaim(OutputTable& table, const std::wstring& canonical
     const bool is_one_source = record.source.lock() == claim.announced.source.lock();
     const std::wstring earlier = SourcePath(record.source);
     const std::wstring later = SourcePath(claim.announced.source);
+    const std::wstring earlier_document = output.announced.document;
 
     const auto written = base::LastWriteTime(canonical_path);
     if (written && written != claim.write_before) {
@@ -161,9 +208,15 @@ void OutputIntake::SettleClaim(OutputTable& table, const std::wstring& canonical
     } else {
         output.predicted = output.predicted && claim.predicted;
     }
-    refusals_.push_back({kTakenOver, is_one_source ? base::Format(kMetItselfText, earlier, canonical_path)
-                                                   : base::Format(kTakenOverText, earlier, later, canonical_path,
-                                                                  SourcePath(record.source))});
+    std::wstring text;
+    if (!is_one_source) {
+        text = base::Format(kTakenOverText, earlier, later, canonical_path, SourcePath(record.source));
+    } else if (!base::EqualsNoCase(earlier_document, claim.announced.document)) {
+        text = base::Format(kTwoDocumentsText, earlier, earlier_document, claim.announced.document, canonical_path);
+    } else {
+        text = base::Format(kMetItselfText, earlier, canonical_path);
+    }
+    refusals_.push_back({kTakenOver, std::move(text)});
 }
 
 void OutputIntake::SettleClaims(OutputTable& table) {
@@ -176,9 +229,7 @@ void OutputIntake::ReportLostOutputs(const OutputTable& table, FailureLog& log) 
     for (const Refusal& refusal : refusals_) {
         if (told.insert(refusal.text).second) log.Report(refusal.reason, refusal.text);
     }
-    for (const auto& [path, failure] : dropped_outputs_) {
-        log.Report(failure, base::Format(L"Preparing the output file '%s'.", path));
-    }
+    for (const auto& [path, dropped] : dropped_outputs_) log.Report(dropped.reason, dropped.text);
     for (const auto& [path, output] : table.Outputs()) {
         if (table.WasWritten(output) || output.predicted) continue;
         const wchar_t* const kept = output.IsAwaitingItsPlace() ? kPredecessorKeptText : L"";

@@ -30,12 +30,15 @@ public:
     void SetLogPath(const std::wstring& canonical_path) { log_path_ = canonical_path; }
 
     void PrepareOutputPath(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
-                           const std::wstring& label);
+                           const std::wstring& label, const std::wstring& document);
     void PreparePredictedOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& beside,
-                                const std::wstring& name, const std::wstring& label);
+                                const std::wstring& name, const std::wstring& label, const std::wstring& document);
 
     // Decides, for each path that two outputs came to, which of them it holds.
     void SettleClaims(OutputTable& table);
+
+    // Lets the application write again where a failed preparation kept it from writing.
+    void ReleaseHeldPaths();
 
     // Only a predicted path may stay empty: the application announces flat patterns that it may have no reason to
     // write.
@@ -47,11 +50,14 @@ private:
         std::wstring text;
     };
 
+    void DropOutput(const std::wstring& canonical_path, HRESULT reason, OutputReplace::Step step);
+
     void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
-                 const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label, bool predicted);
+                 const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
+                 const std::wstring& document, bool predicted);
     std::optional<std::wstring> UnfilledMarker(const std::wstring& announced) const;
     void RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
-                      TaskFileRecord record, Announcement announced, bool predicted);
+                      TaskFileRecord record, Announcement announced, bool predicted, OutputReplace::Step& step);
     void ClaimOutput(OutputTable& table, const std::wstring& canonical_path, Output& output, Announcement announced,
                      bool predicted);
     void SettleClaim(OutputTable& table, const std::wstring& canonical_path, Output& output);
@@ -61,7 +67,8 @@ private:
     std::weak_ptr<TaskFileRecord> current_source_;
     // By canonical path.
     std::set<std::wstring, base::LessNoCase> source_paths_;
-    std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
+    std::map<std::wstring, Refusal, base::LessNoCase> dropped_outputs_;
+    std::set<std::wstring, base::LessNoCase> held_paths_;  // Made read-only for the run.
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
     std::wstring log_path_;                       // Canonical.

@@ -62,26 +62,31 @@ void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record) {
 // of its own there, and a failed save loses nothing. Only a source is written over in place, being open in the
 // application.
 void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source,
-                            Output& output, TaskFileRecord& record) const {
+                            Output& output, TaskFileRecord& record, Step& step) const {
+    step = Step::kSettingAside;
     if (!existing.Found()) {
         output.aside = SetAsideRecorded(canonical_path);
         for (int i = 0; i < kNoticesPerNewOutput; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
-    } else if (is_source) {
+        return;
+    }
+    step = Step::kAskingTheVault;
+    if (is_source) {
         output.predecessor = Predecessor::kInPlace;
         CheckOutForNewVersion(existing, record);
         output.old_write = SettledWriteTime(canonical_path);
-    } else {
-        output.predecessor = replace_outputs_ ? Predecessor::kReplaced : Predecessor::kNewVersion;
-        output.vault_file = existing;
-        output.predecessor_id = existing.DocumentId();
-        if (!replace_outputs_) {
-            record.document_id = output.predecessor_id;
-            record.folder_id = existing.FolderId();
-            record.version = existing.CurrentVersion();
-            output.was_checked_out = com::Get(*existing.file, &IArxFile::GetCheckedOut);
-        }
-        output.aside = SetAsideRecorded(canonical_path);
+        return;
     }
+    output.predecessor = replace_outputs_ ? Predecessor::kReplaced : Predecessor::kNewVersion;
+    output.vault_file = existing;
+    output.predecessor_id = existing.DocumentId();
+    if (!replace_outputs_) {
+        record.document_id = output.predecessor_id;
+        record.folder_id = existing.FolderId();
+        record.version = existing.CurrentVersion();
+        output.was_checked_out = com::Get(*existing.file, &IArxFile::GetCheckedOut);
+    }
+    step = Step::kSettingAside;
+    output.aside = SetAsideRecorded(canonical_path);
 }
 
 // The record of what waits aside is written before it moves.

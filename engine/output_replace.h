@@ -24,10 +24,13 @@ public:
     OutputReplace(OutputTable& table, UnfinishedSteps& steps, IArxVault* vault, bool replace_outputs)
         : table_(table), steps_(steps), vault_(vault), replace_outputs_(replace_outputs) {}
 
+    // What MakeWay was doing when it failed.
+    enum class Step { kAskingTheVault, kSettingAside };
+
     // Sets aside what lies at the path of an output about to be saved, or checks out the source that it writes over.
     // `existing` is the vault's file at the path. A failure is thrown, and leaves the path as it was.
     void MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source, Output& output,
-                 TaskFileRecord& record) const;
+                 TaskFileRecord& record, Step& step) const;
 
     // What lay at the path of an output that was never written goes back; of one that was, it goes. A vault file stays
     // aside until the vault has taken its successor.

@@ -21,10 +21,11 @@ struct Announcement {
     std::wstring beside;  // Of a predicted output, the file that the application named, canonical.
     std::wstring name;    // Of a predicted output, as the application spells it.
     std::wstring label;
+    std::wstring document;  // The path of the document that the application saves, when it tells.
 
     bool operator==(const Announcement& other) const {
         return source.lock() == other.source.lock() && base::EqualsNoCase(beside, other.beside) && name == other.name &&
-               label == other.label;
+               label == other.label && base::EqualsNoCase(document, other.document);
     }
 };
 

@@ -24,6 +24,18 @@ std::wstring SetAside(const std::wstring& path, const std::function<void(const s
     com::Throw(HRESULT_FROM_WIN32(ERROR_FILE_EXISTS));
 }
 
+bool HoldAgainstWrites(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
+    return SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+}
+
+void AllowWrites(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
 bool PutBack(const std::wstring& aside, const std::wstring& path) {
     return aside.empty() || (base::RemoveFile(path) && MoveFileExW(aside.c_str(), path.c_str(), 0));
 }

@@ -9,6 +9,11 @@
 std::wstring SetAside(const std::wstring& path,
                       const std::function<void(const std::wstring& aside)>& before_move = nullptr);
 
+// Makes the file at the path read-only, so that nothing writes over it. True when the file was writable before, and
+// so is to be made writable again with AllowWrites.
+bool HoldAgainstWrites(const std::wstring& path);
+void AllowWrites(const std::wstring& path);
+
 // Puts a file that was set aside back in its place, over whatever lies there now. An empty name has nothing to put
 // back. A failure is in GetLastError.
 bool PutBack(const std::wstring& aside, const std::wstring& path);

@@ -154,13 +154,14 @@ HRESULT TaskFileList::ResolveVersions(std::vector<TaskFileRecord>& records) cons
     });
 }
 
-void TaskFileList::PrepareOutputPath(const std::wstring& path, const std::wstring& label) {
-    intake_.PrepareOutputPath(table_, Replace(), path, label);
+void TaskFileList::PrepareOutputPath(const std::wstring& path, const std::wstring& label,
+                                     const std::wstring& document) {
+    intake_.PrepareOutputPath(table_, Replace(), path, label, document);
 }
 
 void TaskFileList::PreparePredictedOutput(const std::wstring& beside, const std::wstring& name,
-                                          const std::wstring& label) {
-    intake_.PreparePredictedOutput(table_, Replace(), beside, name, label);
+                                          const std::wstring& label, const std::wstring& document) {
+    intake_.PreparePredictedOutput(table_, Replace(), beside, name, label, document);
 }
 
 void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label,

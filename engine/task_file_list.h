@@ -40,10 +40,13 @@ public:
     // recorded, and AddOutputsToVault reports it. So is a path whose name would lead out of its folder, that Windows
     // takes for a device or whose names it would not make, which is neither touched nor recorded, and one that another
     // source's output has taken: the later output keeps it. Paths are compared where Windows opens them.
-    void PrepareOutputPath(const std::wstring& path, const std::wstring& label);
+    // `document` is the path of the document that the application saves: two documents saved at one path are two
+    // outputs, however alike.
+    void PrepareOutputPath(const std::wstring& path, const std::wstring& label, const std::wstring& document = {});
     // The same for a file beside another that the application names after one of its own, and may have no reason to
     // write.
-    void PreparePredictedOutput(const std::wstring& beside, const std::wstring& name, const std::wstring& label);
+    void PreparePredictedOutput(const std::wstring& beside, const std::wstring& name, const std::wstring& label,
+                                const std::wstring& document = {});
     void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label, const std::wstring& printer);
     // What went out of a source: each sheet or configuration once, in the order of its first print, with how often. A
     // print without a label is one of its own.

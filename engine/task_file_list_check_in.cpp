@@ -22,6 +22,7 @@ constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
 HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& instance, MacroBuilder& builder) {
     FailureLog log(builder);
     OutputReplace replace = Replace();
+    intake_.ReleaseHeldPaths();
     log.Try(kFileNotAdded, [&] {
         intake_.SettleClaims(table_);
         intake_.ReportLostOutputs(table_, log);

@@ -15,11 +15,6 @@ bool Write(const std::wstring& path, DWORD access, DWORD disposition, std::strin
            written == bytes.size();
 }
 
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 FileTime ToFileTime(const FILETIME& time) {
     return FileTime(static_cast<long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
 }
@@ -28,6 +23,11 @@ FileTime ToFileTime(const FILETIME& time) {
 
 bool PathExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FileTime FileTimeNow() {

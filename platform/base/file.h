@@ -12,6 +12,7 @@ namespace base {
 
 // Whether a file or a folder is there.
 bool PathExists(const std::wstring& path);
+bool IsFolder(const std::wstring& path);
 
 // The file system's time, since the start of 1601.
 using FileTime = std::chrono::duration<long long, std::ratio<1, 10'000'000>>;

@@ -47,9 +47,10 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 3},
           {"GetFirstDocument", 6},
           {"GetName", 3},
-          {"GetNextDocument", 6}},
+          {"GetNextDocument", 6},
+          {"GetPathName", 3}},
          3 * 7},
-        // Saved twice: the document's configurations are asked for once.
+        // Saved twice: the document's configurations, and its path, are asked for once.
         {LR"(Save "<Filepath>.jpg"
             app.ActivateDocument doc.GetTitle()
             Save "<Filepath>.step")",
@@ -60,7 +61,8 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 3},
           {"GetFirstDocument", 6},
           {"GetName", 6},
-          {"GetNextDocument", 6}},
+          {"GetNextDocument", 6},
+          {"GetPathName", 3}},
          3 * 8},
         // A document opened during the macro: its import is seen, and so is its save.
         {LR"(Save "<Filepath>.igs"
@@ -77,7 +79,8 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 6},
           {"GetFirstDocument", 9},
           {"GetName", 6},
-          {"GetNextDocument", 12}},
+          {"GetNextDocument", 12},
+          {"GetPathName", 6}},
          3 * 14},
     };
     for (const auto& row : cases) {

@@ -1,0 +1,195 @@
+// What may lie at an output's path that no output can take the place of, and what the run does when it cannot make
+// way: the application writes nothing there, and the run names the output and says why.
+#include <gmock/gmock.h>
+
+#include "common/task_vars.h"
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "tests/e2e/run_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class OutputObstacles : public RunFixture {
+protected:
+    OutputObstacles() {
+        UseBuiltDll();
+        instance.variables[vars::kType] = static_cast<long>(TaskType::ExecuteScript);
+        selection.resize(1);
+    }
+
+    void SaveTo(const std::wstring& path) { SetMacro(L"Save \"" + path + L'"'); }
+
+    std::string LogText(const std::wstring& log_file) const {
+        const sandbox::File* const log = vault.FindFile(log_file);
+        return log ? log->content : "";
+    }
+
+    // The run fails, with the reason in its log, and leaves every vault file as it was, its local copy too.
+    void ExpectRefused(const std::string& reason, const std::wstring& log_file) const {
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(log_file), HasSubstr(reason));
+        for (const auto& [id, before] : files_before) {
+            const sandbox::File* const file = vault.FindFile(before.path);
+            ASSERT_TRUE(file) << base::Narrow(before.path, CP_UTF8) << " is gone";
+            EXPECT_EQ(file->id, before.id);
+            EXPECT_EQ(file->version, before.version);
+            EXPECT_EQ(file->checked_out, before.checked_out);
+            EXPECT_EQ(base::ReadBytes(vault.LocalPath(file->path)), before.content)
+                << base::Narrow(file->path, CP_UTF8);
+        }
+        for (const std::wstring& path : FilesBelow(vault.Root())) {
+            EXPECT_FALSE(base::FileName(path).ends_with(L".kept")) << base::Narrow(path, CP_UTF8);
+        }
+    }
+
+    void Remember() { files_before = vault.Files(); }
+
+    std::map<long, sandbox::File> files_before;
+};
+
+// A folder of the vault at the path, whichever way the script spells it, stays with every file in it.
+TEST_F(OutputObstacles, AFolderAtTheOutputsPathRefusesIt) {
+    const struct {
+        const wchar_t* held;  // A vault file in the folder.
+        const wchar_t* save;
+        const char* named;  // The folder, as the log names it below the vault root.
+    } cases[] = {
+        {L"Out\\A.pdf\\Notes.txt", L"<VaultPath>\\Out\\A.pdf", "\\Out\\A.pdf'"},
+        {L"Out\\B.pdf\\Deep\\Notes.txt", L"<VaultPath>/OUT//b.PDF", "\\OUT\\b.PDF'"},
+        {L"a.kvpprt.jpg\\Notes.txt", L"<Filepath>.jpg", "\\a.kvpprt.jpg'"},
+    };
+    for (const bool replaces : {false, true}) {
+        instance.variables[vars::kReplaceOutput] = replaces;
+        for (const auto& [held, save, named] : cases) {
+            SCOPED_TRACE(testing::Message() << base::Narrow(save, CP_UTF8) << (replaces ? " replacing" : ""));
+            if (!vault.FindFile(held)) vault.Put({.path = held, .content = "notes"});
+            Remember();
+            SaveTo(save);
+
+            EXPECT_EQ(Run(), S_OK);
+            ExpectRefused(std::string("because the folder '") + base::Narrow(vault.Root(), CP_UTF8) + named +
+                              " lies at that path. Nothing in it was moved.",
+                          LogFile());
+            if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+        }
+    }
+}
+
+// A vault file that its user has checked out has a writable local copy, which is their work.
+TEST_F(OutputObstacles, APreparationThatFailsStopsTheSaveAndSaysWhy) {
+    const std::wstring long_name = std::wstring(248, L'n') + L".pdf";  // Too long to take a suffix.
+    const struct {
+        const wchar_t* folder;
+        std::wstring name;
+        std::function<void(sandbox::Vault&)> trouble;
+        const char* reason;
+    } cases[] = {
+        {L"Long", long_name, [](sandbox::Vault&) {}, "because what lies at that path could not be moved aside."},
+        {L"Failing", L"a.pdf",
+         [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Failing\\a.pdf"}); },
+         "because the vault could not tell what it holds at that path."},
+        {L"Hidden", L"a.pdf", [](sandbox::Vault& at) { at.Deny(sandbox::Right::kSee, L"Hidden"); },
+         "because the vault could not tell what it holds at that path."},
+    };
+    for (const auto& [folder, name, trouble, reason] : cases) {
+        SCOPED_TRACE(base::Narrow(folder, CP_UTF8));
+        const std::wstring path = base::JoinPath(folder, name);
+        vault.CheckOut(vault.Put({.path = path, .content = "work"}).id);
+        SetFileAttributesW(vault.LocalPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        Remember();
+        trouble(vault);
+        SaveTo(L"<VaultPath>\\" + path);
+
+        EXPECT_EQ(Run(), S_OK);
+        ExpectRefused(base::Narrow(base::Format(L"The output file '%s' was neither saved nor added to the vault, ",
+                                                vault.LocalPath(path)),
+                                   CP_UTF8) +
+                          reason + " What lies at that path stays as it was.",
+                      LogFile());
+        EXPECT_EQ(base::ReadBytes(vault.LocalPath(path)), "work");
+        EXPECT_EQ(GetFileAttributesW(vault.LocalPath(path).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        vault.calls.ClearFaults();
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
+}
+
+// A new file that the vault cannot be asked about is written, and lies outside the vault, named.
+TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
+    vault.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"});
+    base::CreateFolders(vault.LocalPath(L"Out"));
+    SaveTo(L"<VaultPath>\\Out\\new.pdf");
+
+    EXPECT_EQ(Run(), S_OK);
+    EXPECT_EQ(LastStatus().state, TaskFailed);
+    EXPECT_THAT(LogText(LogFile()),
+                HasSubstr(base::Narrow(base::Format(L"The output file '%s' was not added to the vault, because the "
+                                                    L"vault could not tell what it holds at that path.",
+                                                    vault.LocalPath(L"Out\\new.pdf")),
+                                       CP_UTF8)));
+    EXPECT_EQ(vault.FindFile(L"Out\\new.pdf"), nullptr);
+}
+
+// However the second spells the path, the run names both documents and fails; the vault holds the file that was
+// saved last, once.
+TEST_F(OutputObstacles, TwoDocumentsSavedAtOnePathAreTwoOutputs) {
+    for (const wchar_t* second : {L"<VaultPath>\\Out\\SHOT.PDF", L"<VaultPath>/out/x/../shot.pdf"}) {
+        SCOPED_TRACE(base::Narrow(second, CP_UTF8));
+        if (const sandbox::File* const shot = vault.FindFile(L"Out\\Shot.pdf")) vault.Remove(shot->id, true);
+        base::CreateFolders(vault.LocalPath(L"Out"));
+        SetMacro(
+            LR"(Save "<VaultPath>\Out\Shot.pdf"
+    Dim errors As Long
+    Dim warnings As Long
+    Set request = app.NewOpenRequest("<VaultPath>\b.kvpprt")
+    request.DocumentType = 1
+    Set other = app.OpenDocument(request)
+    other.SaveAs ")" +
+            std::wstring(second) +
+            LR"(", 16, Nothing, errors, warnings
+    app.CloseDocument other.GetTitle())");
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(
+            LogText(LogFile()),
+            HasSubstr(base::Narrow(
+                base::Format(L"Two outputs of '%s', saved from '%s' and from '%s', come to one path",
+                             vault.LocalPath(L"a.kvpprt"), vault.LocalPath(L"a.kvpprt"), vault.LocalPath(L"b.kvpprt")),
+                CP_UTF8)));
+        const sandbox::File& shot = vault.FileAt(L"Out\\Shot.pdf");
+        EXPECT_FALSE(shot.checked_out);
+        EXPECT_THAT(shot.content, HasSubstr("b.kvpprt"));
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
+}
+
+// The log's folder, and each folder above it inside the vault, may be made while the run goes on: an output there
+// would take the log with it.
+TEST_F(OutputObstacles, TheLogsFoldersAreNoPlaceForAnOutput) {
+    base::CreateFolders(vault.LocalPath(L"PDF"));
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"\\PDF\\A.pdf", L"<VaultPath>\\PDF\\A.pdf"},
+        {L"\\PDF\\A.pdf", L"<VaultPath>/pdf//a.PDF"},
+        {L"\\PDF\\A.pdf\\Logs", L"<VaultPath>\\PDF\\A.pdf"},
+    };
+    for (const auto& [log_folder, save] : cases) {
+        SCOPED_TRACE(base::Narrow(save, CP_UTF8));
+        instance.variables[vars::kErrorLogPath] = log_folder;
+        const std::wstring log_file = base::JoinPath(log_folder + 1, instance.id + L".log");
+        Remember();
+        SetMacro(L"Save \"<VaultPath>\\PDF\\B.pdf\"\n    Save \"" + std::wstring(save) + L'"');
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(log_file), HasSubstr("because the task's error log lies in that folder."));
+        EXPECT_FALSE(vault.FileAt(log_file).checked_out);
+        EXPECT_FALSE(vault.FileAt(L"PDF\\B.pdf").checked_out);
+        vault.Remove(vault.FileAt(log_file).id, true);
+        vault.Remove(vault.FileAt(L"PDF\\B.pdf").id, true);
+    }
+}
+
+}  // namespace

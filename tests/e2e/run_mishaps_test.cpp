@@ -130,7 +130,7 @@ TEST_F(RunMishaps, NothingOfAFailedRunShowsInTheNext) {
 
     vault.calls.Fail({.at = "IArxReferenceListing::Run", .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    ExpectFailed(E_ABORT, L"Listing the selected files failed: " + ErrorText(E_ABORT));
 
     vault.calls.Fail({.at = "IArxTaskInstance::ReadValue", .result = E_ABORT, .subject = vars::kReplaceOutput});
     EXPECT_EQ(Run(), E_ABORT);

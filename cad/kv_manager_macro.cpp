@@ -99,8 +99,9 @@ KVManager::MacroOutcome KVManager::RunOnce(const std::wstring& path) {
         revision_ < kFirstRevisionWithErrorCodes
             ? application_->ExecuteMacroFile(file, module_name, procedure, &outcome.ran)
             : application_->ExecuteMacroFileEx(file, module_name, procedure, 0, &outcome.error, &outcome.ran);
+    // Only an application that answered can tell why; the watchdog still ends one that stops answering now.
+    if (SUCCEEDED(outcome.result) && !outcome.ran) outcome.account = TakeAccount(*application_);
     watchdog_.StopWatchdog();
-    if (FAILED(outcome.result) || !outcome.ran) outcome.account = TakeAccount(*application_);
 
     if (watchdog_.TaskSchedulerSeen()) outcome.result = E_FAIL;
     return outcome;

@@ -11,11 +11,26 @@ namespace {
 constexpr TextId kAddingFiles{164, L"Adding files to vault..."};
 constexpr TextId kNoFileSelected{143, L"No file selected."};
 
-// Entries of the error log, for failures that have no text of their own.
-constexpr wchar_t kOutputListNotWritten[] = L"Writing the list of output files.";
-constexpr wchar_t kSelectionListNotWritten[] = L"Writing the list of selected files.";
-constexpr wchar_t kProgressNotReported[] = L"Reporting the task's progress.";
-constexpr wchar_t kEventsMissed[] = L"Following the application's saves.";
+constexpr wchar_t kNoMacro[] = L"The task has no macro: give it one in the task's set-up.";
+
+// The steps of a run, as a failure names them when it has no text of its own.
+constexpr wchar_t kReadingTaskType[] = L"Reading the task's type";
+constexpr wchar_t kSwitchingStartup[] = L"Switching off the KORVANE add-ins that load at start-up";
+constexpr wchar_t kOpeningVault[] = L"Asking the vault for its folder";
+constexpr wchar_t kReadingTaskValues[] = L"Reading the values of the task for its macro";
+constexpr wchar_t kListingFiles[] = L"Listing the selected files";
+constexpr wchar_t kOpeningLog[] = L"Checking out the error log";
+constexpr wchar_t kAskingVersion[] = L"Asking KORVANE for its version";
+constexpr wchar_t kWritingMacro[] = L"Writing the macro";
+constexpr wchar_t kRecycling[] = L"Restarting KORVANE";
+constexpr wchar_t kListingOutputs[] = L"Writing the list of output files";
+constexpr wchar_t kListingSources[] = L"Writing the list of selected files";
+constexpr wchar_t kFollowingSaves[] = L"Following the application's saves";
+constexpr wchar_t kAddingOutputs[] = L"Adding the output files to the vault";
+constexpr wchar_t kReportingProgress[] = L"Reporting the task's progress";
+constexpr wchar_t kClosing[] = L"Closing KORVANE";
+constexpr wchar_t kCheckingInLog[] = L"Checking in the error log";
+constexpr wchar_t kFinishingLeftOvers[] = L"Finishing what an earlier run left half done";
 
 constexpr wchar_t kFailedFileText[] = L"%s File: '%s'.";
 constexpr wchar_t kNotFetchedText[] = L"The vault gave no copy of the file, which was left out: '%s'.";
@@ -69,18 +84,19 @@ HRESULT CKVTaskAddIn::OnTaskRun(IArxVault& vault, ArxCmd& command, SAFEARRAY* it
 
     TaskRun run{vault, *instance, command, items};
     // A task of no known type is not run, but it still ends.
-    HRESULT result = com::Attempt([&] { GetTaskType(*instance); });
+    com::FailureAccount account;
+    HRESULT result =
+        com::Attempt([&] { com::InOperation(kReadingTaskType, [&] { GetTaskType(*instance); }); }, account);
     if (SUCCEEDED(result)) {
-        std::wstring description;
         result = com::Attempt(
             [&] {
                 const base::ScopeExit restore_startup([&] { driver_.ToggleAddInStartup(true); });
-                driver_.ToggleAddInStartup(false);
+                com::InOperation(kSwitchingStartup, [&] { driver_.ToggleAddInStartup(false); });
                 return RunTask(run);
             },
-            description);
-        if (run.failure_text.empty()) run.failure_text = description;
+            account);
     }
+    run.Tell(result, FailureText(result, account));
     if (result == kRunCancelled) command.cancel = VARIANT_TRUE;
     return com::FirstFailure({result, com::Attempt([&] { return ReportRunResult(run, result); })});
 }
@@ -90,12 +106,13 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
 
     HRESULT stopped = S_OK;
     HRESULT not_fetched = S_OK;
-    std::wstring description;
+    com::FailureAccount account;
     const HRESULT raised = com::Attempt(
         [&] {
-            macro_builder_.Prepare(run.vault, run.instance, script);
+            com::InOperation(kReadingTaskValues, [&] { macro_builder_.Prepare(run.vault, run.instance, script); });
             WaitWhileSuspended(run);
-            files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true);
+            com::InOperation(kListingFiles,
+                             [&] { files_.BuildFileList(run.vault, run.instance, run.items, run.sources, true); });
             run.has_all_sources = true;
             for (const auto& source : run.sources) {
                 LogFailure(run, source->not_fetched, base::Format(kNotFetchedText, source->path));
@@ -104,8 +121,8 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
             if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
             stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
         },
-        description);
-    if (FAILED(raised) && run.failure_text.empty()) run.failure_text = description;
+        account);
+    run.Tell(raised, FailureText(raised, account));
     if (stopped == kRunCancelled) return stopped;
 
     // What was written so far is kept, also on the roads that stop early: the files that it replaces may be gone from
@@ -124,11 +141,11 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
 
 std::wstring CKVTaskAddIn::BeginRun(TaskRun& run) {
     const bool replace_outputs = GetTaskBool(&run.instance, vars::kReplaceOutput).value_or(false);
-    com::Check(files_.Init(com::As<IArxVaultEx>(&run.vault).Get(), task_type_, replace_outputs));
+    com::Check(files_.Init(com::As<IArxVaultEx>(&run.vault).Get(), task_type_, replace_outputs), kOpeningVault);
 
     const auto script = GetTaskText(&run.instance, vars::kScript);
     if (!script) {
-        run.failure_text = Translate(kNoFileSelected);
+        run.failure_text = kNoMacro;
         com::Throw(E_UNEXPECTED);
     }
 
@@ -138,14 +155,15 @@ std::wstring CKVTaskAddIn::BeginRun(TaskRun& run) {
 }
 
 HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
-    OpenLog(run);
+    com::InOperation(kOpeningLog, [&] { OpenLog(run); });
     // What a run that died left half done is finished before this one sets anything aside of its own.
     run.left_over = files_.FinishLeftOverSteps(macro_builder_);
+    // A value that no constant of the script can hold fails the task before the application is started.
     if (macro_builder_.HoldsFileValuesInConstants()) {
         for (const auto& source : run.sources) {
             macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
                                    source->EffectiveVersion());
-            static_cast<void>(macro_builder_.Build(L""));
+            static_cast<void>(com::InOperation(kWritingMacro, [&] { return macro_builder_.Build(L""); }));
         }
     }
 
@@ -155,7 +173,7 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
 
     // Adding the outputs is a step of its own.
     run.steps = static_cast<long>(run.sources.size()) + (task_type_ == TaskType::Print ? 0 : 1);
-    const std::wstring build = driver_.GetBuildString();
+    const std::wstring build = com::InOperation(kAskingVersion, [&] { return driver_.GetBuildString(); });
 
     long step = 0;
     for (const auto& source : run.sources) {
@@ -166,7 +184,8 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         }
 
         const com::Bstr path(source->path);
-        com::Check(step == 0 ? run.instance.BeginProgress(run.steps, 0, path) : run.instance.SetProgress(step, path));
+        com::Check(step == 0 ? run.instance.BeginProgress(run.steps, 0, path) : run.instance.SetProgress(step, path),
+                   kReportingProgress);
         ++step;
 
         macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
@@ -179,14 +198,19 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
                 if (!print.label.empty()) printed.push_back(print.label);
             }
             macro_builder_.SetPrintedSoFar(printed);
-            return macro_builder_.Build(build);
+            return com::InOperation(kWritingMacro, [&] { return macro_builder_.Build(build); });
         };
         if (const HRESULT ran = com::Attempt([&] { driver_.RunMacroText(macro); }); FAILED(ran)) {
             run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, static_cast<size_t>(step - 1));
             com::Throw(ran);
         }
         // After the last file the application is closed, and a fresh one would be started only for that.
-        if (static_cast<size_t>(step) < run.sources.size()) driver_.RecycleIfNeeded();
+        if (static_cast<size_t>(step) == run.sources.size()) continue;
+        if (const HRESULT recycled = com::Attempt([&] { driver_.RecycleIfNeeded(); }); FAILED(recycled)) {
+            const std::wstring reason = driver_.GetLastErrorText();
+            run.failure_text = reason.empty() ? FailureText(recycled, {kRecycling, {}}) : reason;
+            com::Throw(recycled);
+        }
     }
     return S_OK;
 }
@@ -221,15 +245,31 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run, HRESULT failure) {
 
     if (FAILED(failure) && !run.is_failure_logged) LogFailure(run, failure, run.Reason(failure));
     if (is_print) LogRepeatedPrints(run);
-    LogFailure(run, closed, driver_.GetLastErrorText());
-    LogFailure(run, driver_.EventFailure(), kEventsMissed);
-    LogFailure(run, outputs_listed, kOutputListNotWritten);
-    LogFailure(run, sources_listed, kSelectionListNotWritten);
-    LogFailure(run, finished, kProgressNotReported);
+    const std::wstring close_text = driver_.GetLastErrorText();
+    LogFailure(run, closed, close_text.empty() ? FailureText(closed, {kClosing, {}}) : close_text);
+    const HRESULT events = driver_.EventFailure();
+    // Each output that was not added has an entry of its own.
+    for (const auto& [result, operation] : {std::pair{events, kFollowingSaves},
+                                            {outputs_listed, kListingOutputs},
+                                            {sources_listed, kListingSources},
+                                            {finished, kReportingProgress}}) {
+        LogFailure(run, result, FailureText(result, {operation, {}}));
+    }
     run.log_checked_in = files_.AddAndCheckInFile(run.log_path);
 
-    return com::FirstFailure({run.left_over, closed, driver_.EventFailure(), added, outputs_listed, run.log_checked_in,
-                              sources_listed, finished});
+    // The failure that is reported is the first of these, and so is its text.
+    for (const auto& [result, operation] : {std::pair{run.left_over, kFinishingLeftOvers},
+                                            {closed, kClosing},
+                                            {events, kFollowingSaves},
+                                            {added, kAddingOutputs},
+                                            {outputs_listed, kListingOutputs},
+                                            {run.log_checked_in, kCheckingInLog},
+                                            {sources_listed, kListingSources},
+                                            {finished, kReportingProgress}}) {
+        run.Tell(result, FailureText(result, {operation, {}}));
+    }
+    return com::FirstFailure(
+        {run.left_over, closed, events, added, outputs_listed, run.log_checked_in, sources_listed, finished});
 }
 
 HRESULT CKVTaskAddIn::CloseApplication(TaskRun& run, HRESULT failure) noexcept {

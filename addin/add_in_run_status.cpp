@@ -15,8 +15,12 @@ namespace {
 constexpr TextId kNoFileConverted{144, L"No file converted."};
 constexpr TextId kFinishedWithErrors{165, L"Task finished with errors. Please see the log-file for more details."};
 
+constexpr wchar_t kReadingState[] = L"Reading the task's state";
+constexpr wchar_t kSettingState[] = L"Setting the task's state";
+constexpr wchar_t kListingResults[] = L"Listing the files of the task's result";
+
 ArxTaskState StateOf(const TaskRun& run) {
-    return com::Get(run.instance, &IArxTaskInstance::GetState);
+    return com::InOperation(kReadingState, [&] { return com::Get(run.instance, &IArxTaskInstance::GetState); });
 }
 
 RecordArray<TaskResultRecord> WithSources(std::vector<TaskResultRecord> results, const SourceRecords& sources) {
@@ -34,12 +38,12 @@ RecordArray<TaskResultRecord> WithSources(std::vector<TaskResultRecord> results,
 void CKVTaskAddIn::WaitWhileSuspended(const TaskRun& run) const {
     ArxTaskState state = StateOf(run);
     if (state == TaskSuspendRequested) {
-        com::Check(run.SetStatus(TaskSuspended));
+        com::Check(run.SetStatus(TaskSuspended), kSettingState);
         while (state != TaskResumeRequested && state != TaskCancelled) {
             Sleep(suspension_tick_);
             state = StateOf(run);
         }
-        if (state == TaskResumeRequested) com::Check(run.SetStatus(TaskRunning));
+        if (state == TaskResumeRequested) com::Check(run.SetStatus(TaskRunning), kSettingState);
     }
     if (state == TaskCancelled) com::Throw(kRunCancelled);
 }
@@ -57,14 +61,14 @@ HRESULT CKVTaskAddIn::ReportRunResult(const TaskRun& run, HRESULT result) {
     } else if (result != S_OK) {
         failure = run.Reason(result);
     } else if (FAILED(state_read)) {
-        failure = ErrorText(state_read);
+        failure = FailureText(state_read, {kReadingState, {}});
     } else if (files_.LogFileExists() || macro_builder_.LogExistsInVaultRoot()) {
         failure = Translate(kFinishedWithErrors);
     }
 
     std::vector<TaskResultRecord> outputs;
     const HRESULT collected = files_.CollectOutputIds(outputs, failure.has_value());
-    if (FAILED(collected) && !failure) failure = ErrorText(collected);
+    if (FAILED(collected) && !failure) failure = FailureText(collected, {kListingResults, {}});
     if (!failure && task_type_ == TaskType::Convert && files_.CountExistingOutputs(false, true) == 0) {
         failure = Translate(kNoFileConverted);
     }

@@ -30,6 +30,11 @@ struct TaskRun {
     // What a failed run tells the user.
     std::wstring Reason(HRESULT failure) const { return failure_text.empty() ? ErrorText(failure) : failure_text; }
 
+    // The first failure that is told is the one that the run reports.
+    void Tell(HRESULT failure, const std::wstring& text) {
+        if (FAILED(failure) && failure_text.empty()) failure_text = text;
+    }
+
     // An empty text is passed as none.
     HRESULT SetStatus(ArxTaskState state, HRESULT code = S_OK, const std::wstring& text = {},
                       VARIANT files = {}) const {

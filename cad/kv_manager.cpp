@@ -33,9 +33,7 @@ void KVManager::ToggleAddInStartup(bool restore) {
 }
 
 std::wstring KVManager::GetLastErrorText() const {
-    std::wstring text = last_error_text_;
-    base::ReplaceAll(text, L" 0", L"");  // The year that stands for any version.
-    return text;
+    return last_error_text_;
 }
 
 void KVManager::OnEvent(const com::Event& event) {

@@ -67,6 +67,7 @@ private:
         HRESULT result = E_UNEXPECTED;
         long error = 0;
         VARIANT_BOOL ran = VARIANT_FALSE;
+        std::wstring account;  // What the application told of the failure, such as the line to blame.
     };
 
     void Launch();

@@ -1,6 +1,9 @@
 #include "cad/kv_manager.h"
 #include "cad/macro_file.h"
+#include "common/api/record_array.h"
+#include "platform/base/text.h"
 #include "platform/com/bstr.h"
+#include "platform/com/get.h"
 
 namespace {
 
@@ -33,12 +36,26 @@ constexpr struct {
 
 constexpr Revision kFirstRevisionWithErrorCodes{17};
 
-std::wstring MacroFailureText(long error) {
+std::wstring MacroFailureText(long error, const std::wstring& account) {
     std::wstring text = Translate(kMacroFailed);
     for (const auto& reason : kReasons) {
         if (reason.error == error) text += L' ' + Translate(kReason) + L' ' + Translate(reason.text);
     }
-    return text;
+    return account.empty() ? text : text + L' ' + account;
+}
+
+// Why the application says that a macro failed: the messages that it keeps for its caller, such as the line to blame.
+std::wstring TakeAccount(IKorvappApplication& application) {
+    std::wstring account;
+    com::Attempt([&] {
+        const com::Variant messages = com::Get(application, &IKorvappApplication::TakeMessages);
+        if (messages.vt != (VT_ARRAY | VT_VARIANT)) return;
+        for (const VARIANT& message : RecordArray<VARIANT>::Borrow(messages.parray)) {
+            const std::wstring text = base::Trim(com::ToText(message));
+            if (!text.empty()) account += (account.empty() ? L"" : L" ") + text;
+        }
+    });
+    return account;
 }
 
 }  // namespace
@@ -57,7 +74,7 @@ void KVManager::RunMacroText(const std::function<std::wstring()>& text) {
     if (file) file->CopyForInspection();
     if (SUCCEEDED(outcome.result) && outcome.ran) return;
 
-    last_error_text_ = MacroFailureText(outcome.error);
+    last_error_text_ = MacroFailureText(outcome.error, outcome.account);
     com::Throw(FAILED(outcome.result) ? outcome.result : E_FAIL);
 }
 
@@ -90,6 +107,8 @@ KVManager::MacroOutcome KVManager::RunOnce(const std::wstring& path) {
             ? application_->ExecuteMacroFile(file, module_name, procedure, &outcome.ran)
             : application_->ExecuteMacroFileEx(file, module_name, procedure, 0, &outcome.error, &outcome.ran);
     leftovers_.LetGo();
+    // Only an application that answered can tell why; the watchdog still ends one that stops answering now.
+    if (SUCCEEDED(outcome.result) && !outcome.ran) outcome.account = TakeAccount(*application_);
     watchdog_.StopWatchdog();
 
     if (watchdog_.TaskSchedulerSeen()) outcome.result = E_FAIL;

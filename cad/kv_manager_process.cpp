@@ -115,7 +115,12 @@ void KVManager::Hide() {
 }
 
 void KVManager::CheckWithText(HRESULT result, const TextId& text) {
-    if (FAILED(result)) last_error_text_ = base::Format(Translate(text), installation_.Year());
+    if (FAILED(result)) {
+        std::wstring format = Translate(text);
+        // Any version is no version that the text can name.
+        if (installation_.Year() == Installation::kAnyYear) base::ReplaceAll(format, L" %d", L"");
+        last_error_text_ = base::Format(format, installation_.Year());
+    }
     com::Check(result);
 }
 

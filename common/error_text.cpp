@@ -128,3 +128,9 @@ std::wstring TranslateErrorText(int number, const wchar_t* english, const wchar_
     });
     return text.empty() ? english : text;
 }
+
+std::wstring FailureText(HRESULT result, const com::FailureAccount& account) {
+    if (!account.description.empty()) return account.description;
+    const std::wstring reason = ErrorText(result);
+    return account.operation.empty() ? reason : base::Format(L"%s failed: %s", account.operation, reason);
+}

@@ -113,7 +113,7 @@ bool IsPlainFileName(std::wstring_view name) {
 namespace {
 
 // Whatever fills them in, the task or its macro.
-constexpr PlaceholderValue kFilledPlaceholders[] = {
+const PlaceholderValue kFilledPlaceholders[] = {
     {placeholders::kFilePath},
     {placeholders::kFileName},
     {placeholders::kExtension},

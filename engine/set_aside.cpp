@@ -12,7 +12,7 @@ std::wstring SetAside(const std::wstring& path, const std::function<void(const s
     static unsigned last_number = 0;
     constexpr int kNamesTried = 100;  // Names that an earlier run left behind are passed over.
     for (int i = 0; i < kNamesTried; ++i) {
-        const std::wstring aside = base::JoinPath(
+        std::wstring aside = base::JoinPath(
             base::ParentFolder(path),
             base::Format(L"~%s.%lu-%u.kept", base::FileName(path), GetCurrentProcessId(), ++last_number));
         if (base::PathExists(aside)) continue;

@@ -62,7 +62,7 @@ void CMenuCommandDlg::DoDataExchange(ui::DataExchange& exchange) {
     exchange.Check(IDC_MENU_DISPLAY, display_);
     exchange.Text(IDC_MENU_TEXT, menu_text_, kLongestMenuText);
     exchange.Text(IDC_MENU_HELP, help_text_, kLongestHelpText);
-    if (exchange.IsSaving() && display_ && base::Trim(menu_text_).empty()) {
+    if (exchange.IsSaving() && display_ && base::IsBlank(menu_text_)) {
         exchange.Fail(IDC_MENU_TEXT, Translate(kEnterMenuCommand));
     }
 }

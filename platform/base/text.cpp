@@ -56,6 +56,15 @@ std::wstring Trim(std::wstring_view text, std::wstring_view characters) {
     return TrimLeft(TrimRight(text, characters), characters);
 }
 
+bool IsBlank(std::wstring_view text) {
+    if (text.empty()) return true;
+    std::vector<WORD> types(text.size());
+    if (!GetStringTypeW(CT_CTYPE1, text.data(), static_cast<int>(text.size()), types.data())) {
+        return Trim(text).empty();
+    }
+    return std::ranges::all_of(types, [](WORD type) { return (type & C1_SPACE) != 0; });
+}
+
 int ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
     if (from.empty()) return 0;
     std::wstring result;

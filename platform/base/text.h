@@ -33,6 +33,9 @@ std::wstring TrimLeft(std::wstring_view text, std::wstring_view characters = kWh
 std::wstring TrimRight(std::wstring_view text, std::wstring_view characters = kWhiteSpace);
 std::wstring Trim(std::wstring_view text, std::wstring_view characters = kWhiteSpace);
 
+// Whether a text shows nothing: it is empty, or white space of any kind, such as a no-break space.
+bool IsBlank(std::wstring_view text);
+
 // Replaces every occurrence, from the left and never inside a replacement, and returns how many there were.
 int ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "platform/com/ptr.h"
 
@@ -11,8 +12,16 @@ Exception::Exception(HRESULT result, IErrorInfo* info) noexcept : _com_error(res
     std::snprintf(what_, sizeof what_, "COM error 0x%08lX", static_cast<unsigned long>(result));
 }
 
+Exception::Exception(HRESULT result, IErrorInfo* info, std::wstring operation) noexcept : Exception(result, info) {
+    operation_ = std::move(operation);
+}
+
 void Throw(HRESULT result) {
     throw Exception(result);
+}
+
+void Throw(HRESULT result, const wchar_t* operation) {
+    throw Exception(result, nullptr, operation);
 }
 
 HRESULT LastError() noexcept {
@@ -56,6 +65,33 @@ std::wstring CaughtDescription() noexcept {
         return text;
     } catch (...) {
         return {};
+    }
+}
+
+std::wstring CaughtOperation() noexcept {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        try {
+            return error.Operation();
+        } catch (...) {
+            return {};
+        }
+    } catch (...) {
+        return {};
+    }
+}
+
+void RethrowIn(const wchar_t* operation) {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        if (!error.Operation().empty()) throw;
+        throw Exception(error.Error(), error.ErrorInfo(), operation);
+    } catch (const _com_error& error) {
+        throw Exception(error.Error(), error.ErrorInfo(), operation);
+    } catch (...) {
+        throw Exception(CaughtResult(), nullptr, operation);
     }
 }
 

@@ -13,18 +13,24 @@
 
 namespace com {
 
-// A COM error that is also a standard exception. Error() is the HRESULT; ErrorInfo() may carry a description.
+// A COM error that is also a standard exception. Error() is the HRESULT; ErrorInfo() may carry a description, and
+// Operation() names what was being done, as a user reads it ("Reporting the task's progress").
 class Exception : public _com_error, public std::exception {
 public:
     // Takes over the reference to `info`.
     explicit Exception(HRESULT result, IErrorInfo* info = nullptr) noexcept;
+    Exception(HRESULT result, IErrorInfo* info, std::wstring operation) noexcept;
     const char* what() const noexcept override { return what_; }
+    // Empty when nothing named it.
+    const std::wstring& Operation() const noexcept { return operation_; }
 
 private:
     char what_[sizeof "COM error 0x00000000"];
+    std::wstring operation_;
 };
 
 [[noreturn]] void Throw(HRESULT result);
+[[noreturn]] void Throw(HRESULT result, const wchar_t* operation);
 
 // GetLastError as a failure code, even when the failing call set none.
 HRESULT LastError() noexcept;
@@ -32,6 +38,12 @@ HRESULT LastError() noexcept;
 // Throws a failure. A success is handed on, so that S_FALSE can be told from S_OK.
 inline HRESULT Check(HRESULT result) {
     if (FAILED(result)) Throw(result);
+    return result;
+}
+
+// Check that names the operation whose result it is.
+inline HRESULT Check(HRESULT result, const wchar_t* operation) {
+    if (FAILED(result)) Throw(result, operation);
     return result;
 }
 
@@ -58,6 +70,31 @@ HRESULT ReportCaught() noexcept;
 
 // The description that the exception being handled carries; empty when it has none.
 std::wstring CaughtDescription() noexcept;
+
+// The operation that the exception being handled names; empty when it names none.
+std::wstring CaughtOperation() noexcept;
+
+// Throws the exception being handled on, naming `operation` unless it names an operation already: the innermost one
+// that knew what it was doing tells best what failed.
+[[noreturn]] void RethrowIn(const wchar_t* operation);
+
+// Runs the body, and has what it throws name `operation`.
+//
+//     com::InOperation(kListingFiles, [&] { files_.BuildFileList(...); });
+template <class Body>
+decltype(auto) InOperation(const wchar_t* operation, Body&& body) {
+    try {
+        return body();
+    } catch (...) {
+        RethrowIn(operation);
+    }
+}
+
+// What a caught failure tells of itself besides its code.
+struct FailureAccount {
+    std::wstring operation;
+    std::wstring description;
+};
 
 namespace detail {
 
@@ -89,13 +126,13 @@ HRESULT Attempt(Body&& body) noexcept {
     return detail::Run(body, CaughtResult);
 }
 
-// Attempt that also gives the description of what the body throws, and leaves `description` alone otherwise.
+// Attempt that also gives the account of what the body throws, and leaves `account` alone otherwise.
 template <class Body>
-HRESULT Attempt(Body&& body, std::wstring& description) noexcept {
+HRESULT Attempt(Body&& body, FailureAccount& account) noexcept {
     try {
         return detail::Invoke(body);
     } catch (...) {
-        description = CaughtDescription();
+        account = {CaughtOperation(), CaughtDescription()};
         return CaughtResult();
     }
 }

@@ -10,7 +10,7 @@ namespace com {
 // A VARIANT that owns its contents. Each constructor stores the one VARTYPE that matches its argument.
 class Variant : public VARIANT {
 public:
-    Variant() noexcept : VARIANT{} {}
+    Variant() noexcept : VARIANT{} { VariantInit(this); }
     Variant(bool value) noexcept;
     Variant(int value) noexcept : Variant(static_cast<long>(value)) {}
     Variant(long value) noexcept;

@@ -2,8 +2,10 @@
 // turn; and one whose outputs take the place of vault files, with the application failing at each save in each way,
 // or the vault denying a right on the outputs' folder, or the task host ending at each vault call in turn.
 #include "addin/add_in.h"
+#include "common/error_text.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
 #include "tests/e2e/two_outputs.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scoped_registry.h"
@@ -71,6 +73,7 @@ protected:
         const sandbox::Status& status = play->instance.statuses.back();
         EXPECT_TRUE(status.state == TaskDone || status.state == TaskFailed) << status.state;
         EXPECT_TRUE(status.state == TaskDone || status.text.value_or(L"") != L"") << "the failure is not told";
+        ExpectStepsNamed(status);
         EXPECT_EQ(play->outcome.running, 0);
         EXPECT_EQ(startup_entry_.Get(), kLoadedAtStart);
         for (const Conversion& conversion : kConversions) ExpectUntouched(conversion.source);
@@ -94,6 +97,21 @@ protected:
     }
 
 private:
+    // A user can't mend what only an error code names: the status, and each failure that the log tells of, say which
+    // step of the run failed.
+    void ExpectStepsNamed(const sandbox::Status& status) const {
+        const std::wstring bare = ErrorText(E_FAIL);
+        const auto is_bare = [&](std::wstring_view text) { return base::Trim(text) == bare; };
+        EXPECT_FALSE(is_bare(status.text.value_or(L""))) << "the status names no step";
+        const std::wstring log = base::Widen(report.at("log").get<std::string>(), CP_UTF8);
+        constexpr std::wstring_view kEntry = L"An error occured: ";
+        for (size_t at = log.find(kEntry); at != log.npos; at = log.find(kEntry, at + 1)) {
+            const size_t begin = at + kEntry.size();
+            const std::wstring_view entry = std::wstring_view(log).substr(begin, log.find(L'\n', begin) - begin);
+            EXPECT_FALSE(is_bare(entry)) << "the log names no step: " << base::Narrow(log, CP_UTF8);
+        }
+    }
+
     std::vector<sandbox::Call> FailingCalls() const {
         std::vector<sandbox::Call> failing;
         std::ranges::copy_if(play->vault.calls.All(), std::back_inserter(failing),

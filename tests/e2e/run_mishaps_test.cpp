@@ -110,6 +110,41 @@ TEST_F(RunMishaps, AFileWhoseMacroFailsIsNamedWithTheFilesNotTried) {
     }
 }
 
+// A macro that can't run says why, as the application tells it: the error, the line and what stands there.
+TEST_F(RunMishaps, AMacroThatCannotRunSaysWhy) {
+    UseBuiltDll();
+    const struct {
+        const wchar_t* script;
+        const wchar_t* reason;
+        const wchar_t* blamed;  // The statement, whose line is that of the macro as the application has it.
+        const wchar_t* error;
+    } cases[] = {
+        {L"Sub main()\r\n    total = (1 +\r\nEnd Sub\r\n", L"Call failed.", L"total = (1 +",
+         L"Compile error on line %d, '%s': Expected an expression."},
+        {L"Sub main()\n  Dim n As Long\n\n  n = 1 / 0\nEnd Sub\n", L"Unhandled exception.", L"n = 1 / 0",
+         L"Run-time error 11 on line %d, '%s': Division by zero."},
+        {L"Sub start()\nEnd Sub\n", L"Invalid procedure name.", nullptr,
+         L"No procedure without arguments is named main."},
+    };
+    for (const auto& [script, reason, blamed, error] : cases) {
+        SCOPED_TRACE(testing::Message() << base::Narrow(script, CP_UTF8));
+        instance.variables[vars::kScript] = script;
+        EXPECT_EQ(Run(), E_FAIL);
+        std::wstring account = error;
+        if (blamed) {
+            const std::string& macro = journal.macros.at(0);
+            const size_t at = macro.find(base::Narrow(blamed, CP_ACP));
+            ASSERT_NE(at, macro.npos) << macro;
+            const auto line = std::count(macro.begin(), macro.begin() + static_cast<ptrdiff_t>(at), '\n') + 1;
+            account = base::Format(error, static_cast<int>(line), std::wstring(blamed));
+        }
+        const std::wstring text = L"Failed to run KORVANE macro. Reason: " + std::wstring(reason) + L' ' + account +
+                                  L" File: '" + Local(L"a.kvpprt") + L"'.";
+        EXPECT_THAT(LastStatus().text.value_or(L""), testing::StartsWith(text));
+        EXPECT_THAT(vault.FileAt(LogFile()).content, testing::HasSubstr(base::Narrow(text, CP_ACP)));
+    }
+}
+
 // A setting that the vault fails to give is named, wherever the run reads it.
 TEST_F(RunMishaps, ASettingThatCannotBeReadIsNamed) {
     UseBuiltDll();

@@ -154,13 +154,13 @@ TEST_F(RunOutputs, ThatTheVaultRefusesFailTheRunWithOrWithoutALog) {
     instance.variables.erase(vars::kErrorLogPath);
     vault.calls.Fail({.at = "IArxBatchCheckIn::Run", .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    ExpectFailed(E_ABORT, L"Adding the output files to the vault failed: " + ErrorText(E_ABORT));
 }
 
 TEST_F(RunOutputs, ThatAnEventHandlerMissedFailTheRunButNotTheOtherFiles) {
     behaviour.faults = {{L"GetFirstDocument", 1, Fail, E_ABORT}};
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    ExpectFailed(E_ABORT, L"Following the application's saves failed: " + ErrorText(E_ABORT));
     EXPECT_EQ(CheckedIn(), (Texts{LogFile(), all_outputs[1], all_outputs[2]}));
 }
 

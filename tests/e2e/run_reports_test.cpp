@@ -33,18 +33,18 @@ TEST_F(RunReports, EveryRunThatReachesItsInstanceEnds) {
     // The type is read before anything else; the state is read before the list, before each file, and in the report.
     vault.calls.Fail({.at = "IArxTaskInstance::ReadValue", .call = 1, .result = E_ABORT, .subject = vars::kType});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    ExpectFailed(E_ABORT, L"Reading the task's type failed: " + ErrorText(E_ABORT));
     EXPECT_TRUE(journal.starts.empty());
 
     vault.calls.Fail({.at = "IArxTaskInstance::GetState", .call = 5, .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    ExpectFailed(E_ABORT, L"Reading the task's state failed: " + ErrorText(E_ABORT));
     EXPECT_EQ(CheckedIn(), all_outputs);
     EXPECT_EQ(LastStatus().files.size(), 6u);
 
     FailWhenReporting({.at = "IArxVault::FindFileByPath", .call = 2, .result = E_ABORT});
     EXPECT_EQ(Run(), E_ABORT);
-    ExpectFailed(E_ABORT, ErrorText(E_ABORT));
+    ExpectFailed(E_ABORT, L"Listing the files of the task's result failed: " + ErrorText(E_ABORT));
     EXPECT_EQ(LastStatus().files.size(), 4u) << "the output found first and the three sources";
     vault.calls.observer = nullptr;
 
@@ -56,33 +56,36 @@ TEST_F(RunReports, EveryRunThatReachesItsInstanceEnds) {
     EXPECT_TRUE(LastStatus().files.empty());
 }
 
+// The status and the log name the step that failed.
 TEST_F(RunReports, EveryFailureSaysWhyAndIsLogged) {
     vault.Put({.path = L"Parts\\d.kvpprt"});
     const struct {
         sandbox::Fault fault;
-        std::wstring logged;
+        const wchar_t* step;
         std::vector<ArxTaskState> coming_states = {};
     } cases[] = {
         // A suspend request before the second file.
-        {{.at = "IArxTaskInstance::SetStatus", .subject = L"5"}, L"", {TaskRunning, TaskRunning, TaskSuspendRequested}},
-        {{.at = "IArxTaskInstance::SetProgress", .subject = L"1"}, L""},
-        {{.at = "IArxTaskInstance::SetProgress", .subject = L"5"}, L"Reporting the task's progress."},
-        {{.at = "IArxTaskInstance::WriteValue", .subject = vars::kOutputList}, L"Writing the list of output files."},
+        {{.at = "IArxTaskInstance::SetStatus", .subject = L"5"},
+         L"Setting the task's state",
+         {TaskRunning, TaskRunning, TaskSuspendRequested}},
+        {{.at = "IArxTaskInstance::SetProgress", .subject = L"1"}, L"Reporting the task's progress"},
+        {{.at = "IArxTaskInstance::SetProgress", .subject = L"5"}, L"Reporting the task's progress"},
+        {{.at = "IArxTaskInstance::WriteValue", .subject = vars::kOutputList}, L"Writing the list of output files"},
         {{.at = "IArxTaskInstance::WriteValue", .subject = vars::kSelectionList},
-         L"Writing the list of selected files."},
+         L"Writing the list of selected files"},
         // Before the selected folder, which comes first, gives its files.
-        {{.at = "IArxVault::FindFolderByPath"}, L""},
+        {{.at = "IArxVault::FindFolderByPath"}, L"Listing the selected files"},
     };
     selection.insert(selection.begin(), {L"Parts"});
-    for (int id = 1; const auto& [fault, logged, coming_states] : cases) {
+    for (int id = 1; const auto& [fault, step, coming_states] : cases) {
         SCOPED_TRACE(testing::Message() << fault.at << ' ' << fault.subject.value_or(L""));
         instance.id = base::Format(L"{%d}", id++);
         instance.coming_states = {coming_states.begin(), coming_states.end()};
         vault.calls.Fail(fault);
         EXPECT_EQ(Run(), E_FAIL);
-        ExpectFailed(E_FAIL, ErrorText(E_FAIL));
-        EXPECT_TRUE(LogText().starts_with(L"An error occured: " + (logged.empty() ? ErrorText(E_FAIL) : logged)))
-            << LogText();
+        const std::wstring told = std::wstring(step) + L" failed: " + ErrorText(E_FAIL);
+        ExpectFailed(E_FAIL, told);
+        EXPECT_TRUE(LogText().starts_with(L"An error occured: " + told)) << LogText();
         EXPECT_FALSE(vault.FileAt(LogFile()).checked_out);
         vault.calls.ClearFaults();
     }

@@ -61,7 +61,7 @@ TEST_F(RunStops, WithoutFilesOrAScriptNothingIsStarted) {
     selection = {{L"a.kvpprt"}};
     instance.variables.erase(vars::kScript);
     EXPECT_EQ(Run(), E_UNEXPECTED);
-    ExpectFailed(E_UNEXPECTED, L"No file selected.");
+    ExpectFailed(E_UNEXPECTED, L"The task has no macro: give it one in the task's set-up.");
     EXPECT_TRUE(journal.starts.empty());
 }
 

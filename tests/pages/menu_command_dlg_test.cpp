@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/base/text.h"
 #include "resources/pages_ids.h"
 #include "tests/support/host_fixture.h"
 
@@ -34,9 +35,23 @@ TEST_F(MenuCommandPage, ShowsTheStoredCommandEvenWithoutADescription) {
     EXPECT_EQ(driver::Text(page, IDC_MENU_TEXT), L"Mine");
     EXPECT_EQ(driver::Text(page, IDC_MENU_HELP), L"");
 
-    driver::Type(page, IDC_MENU_TEXT, L"");
-    EXPECT_EQ(driver::Answer(IDOK, [&] { host.Press(); }).text, L"Please enter menu command.");
     driver::Check(page, IDC_MENU_DISPLAY, false);
+    EXPECT_TRUE(host.Press().Accepted());
+}
+
+// A command that shows nothing on the menu is none, whatever white space it is made of.
+TEST_F(MenuCommandPage, RefusesACommandThatShowsNothing) {
+    host.OpenSetup(setup);
+    const HWND page = Page(L"Menu Command");
+    driver::Check(page, IDC_MENU_DISPLAY, true);
+    for (const wchar_t* text : {L"", L"   ", L"\t", L" \t \t", L"\u00A0", L"\u3000", L" \u2003\u2009 "}) {
+        SCOPED_TRACE(testing::PrintToString(base::Narrow(text, CP_UTF8)));
+        driver::Type(page, IDC_MENU_TEXT, text);
+        sandbox::Reply reply;
+        EXPECT_EQ(driver::Answer(IDOK, [&] { reply = host.Press(); }).text, L"Please enter menu command.");
+        EXPECT_FALSE(reply.Accepted());
+    }
+    driver::Type(page, IDC_MENU_TEXT, L"\u00A0Plot\t");
     EXPECT_TRUE(host.Press().Accepted());
 }
 

@@ -1,6 +1,10 @@
+#include <functional>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "platform/com/error.h"
+#include "platform/com/ptr.h"
 #include "platform/com/registrar.h"
 #include "tests/support/scoped_registry.h"
 
@@ -11,6 +15,41 @@ TEST(Boundary, TurnsAnyExceptionIntoAFailure) {
     EXPECT_EQ(com::Boundary([] { throw std::bad_alloc(); }), E_OUTOFMEMORY);
     EXPECT_EQ(com::Boundary([] { throw 7; }), E_UNEXPECTED);
     EXPECT_EQ(com::Boundary([] { return S_FALSE; }), S_FALSE);
+}
+
+// The operation that a failure names is the innermost that knew it; its code and description stay as thrown.
+TEST(InOperation, NamesTheInnermostOperationThatFailed) {
+    const auto described = [] {
+        com::Ptr<ICreateErrorInfo> info;
+        EXPECT_EQ(CreateErrorInfo(info.Put()), S_OK);
+        info->SetDescription(const_cast<wchar_t*>(L"No room"));
+        com::Ptr<IErrorInfo> error;
+        info->QueryInterface(IID_IErrorInfo, error.PutVoid());
+        throw com::Exception(E_ACCESSDENIED, error.Detach());
+    };
+    const struct {
+        std::function<void()> body;
+        HRESULT result;
+        com::FailureAccount account;
+    } cases[] = {
+        {[] { com::Throw(E_ABORT); }, E_ABORT, {L"Outer", L""}},
+        {[] { com::Check(E_ABORT, L"Call"); }, E_ABORT, {L"Call", L""}},
+        {[] { com::InOperation(L"Inner", [] { com::Throw(E_ABORT); }); }, E_ABORT, {L"Inner", L""}},
+        {described, E_ACCESSDENIED, {L"Outer", L"No room"}},
+        {[] { throw std::bad_alloc(); }, E_OUTOFMEMORY, {L"Outer", L""}},
+        {[] { throw 7; }, E_UNEXPECTED, {L"Outer", L""}},
+        {[] { com::Throw(S_FALSE); }, S_FALSE, {L"Outer", L""}},
+    };
+    for (int row = 0; const auto& [body, result, account] : cases) {
+        SCOPED_TRACE(row++);
+        com::FailureAccount caught{L"untouched", L"untouched"};
+        EXPECT_EQ(com::Attempt([&] { com::InOperation(L"Outer", body); }, caught), result);
+        EXPECT_EQ(caught.operation, account.operation);
+        EXPECT_EQ(caught.description, account.description);
+    }
+    com::FailureAccount untouched{L"untouched", L""};
+    EXPECT_EQ(com::Attempt([] { return S_FALSE; }, untouched), S_FALSE);
+    EXPECT_EQ(untouched.operation, L"untouched");
 }
 
 constexpr wchar_t kScript[] =

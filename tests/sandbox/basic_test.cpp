@@ -378,5 +378,28 @@ TEST(Basic, RefusesBeforeAnythingRuns) {
     });
 }
 
+// What the application tells of a macro that fails: the error, the line to blame, and that line as written, however
+// its lines end.
+TEST(Basic, AFailureNamesItsLineAsWritten) {
+    const struct {
+        const wchar_t* source;
+        const char* account;
+    } cases[] = {
+        {L"Sub main()\r\n  x = (1 +\r\nEnd Sub\r\n", "Compile error on line 2, 'x = (1 +': Expected an expression."},
+        {L"Sub main()\n  Dim n As Long\n\n  n = 1 / 0\nEnd Sub\n",
+         "Run-time error 11 on line 4, 'n = 1 / 0': Division by zero."},
+        {L"Sub main()\r  n = 1\r\n\r\n  Err.Raise 5\rEnd Sub", "Run-time error 5 on line 4, 'Err.Raise 5': ..."},
+        {L"Sub start()\nEnd Sub\n", "No procedure without arguments is named main."},
+    };
+    for (const auto& [source, account] : cases) {
+        const std::optional<Failure> failure = basic::Run(source, L"main", {});
+        ASSERT_TRUE(failure) << Utf8(source);
+        std::string described = Utf8(Describe(*failure));
+        if (std::string_view(account).ends_with("..."))
+            described = described.substr(0, std::string_view(account).size() - 3) + "...";
+        EXPECT_EQ(described, account);
+    }
+}
+
 }  // namespace
 }  // namespace sandbox::basic

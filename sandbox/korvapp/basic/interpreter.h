@@ -17,7 +17,11 @@ struct Failure {
     int line;     // From 1; 0 when no line is to blame.
     long number;  // Err.Number of a run-time error.
     std::wstring reason;
+    std::wstring text;  // The line to blame as written, without the blanks around it.
 };
+
+// What the application tells of a failure: the error, its line and that line's text.
+std::wstring Describe(const Failure& failure);
 
 // The objects that a macro knows by name, such as "Application".
 using Globals = std::map<std::wstring, com::Ptr<IDispatch>>;

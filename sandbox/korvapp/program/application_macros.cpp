@@ -46,7 +46,11 @@ long Application::Interpret(const std::string& bytes, const std::wstring& proced
     if (failure) end.failure = base::Format(L"Line %d: %s", failure->line, failure->reason);
     for (const com::Ptr<Document>& document : documents_) end.open_documents.push_back(document->State().path);
     session_.director.Record(end);
-    return failure ? ErrorCode(*failure) : kNoError;
+    if (!failure) return kNoError;
+
+    // The caller learns why from the application's messages, as of a print that failed.
+    session_.messages.push_back(basic::Describe(*failure));
+    return ErrorCode(*failure);
 }
 
 bool Application::Execute(const std::wstring& path, const std::wstring& procedure, long& error) {

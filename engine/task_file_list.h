@@ -10,6 +10,7 @@
 #include "common/task_vars.h"
 #include "engine/file_card_data.h"
 #include "engine/file_types.h"
+#include "engine/output_path_notice.h"
 #include "engine/output_pattern.h"
 #include "engine/task_file_record.h"
 #include "engine/vault_access.h"
@@ -169,6 +170,7 @@ private:
                          FailureLog& log);
     void PutBackWhatLayThere(const std::wstring& canonical_path, Output& output, FailureLog& log);
     void RestoreSetAside(FailureLog& log);
+    void ReportHeldUpNotice(FailureLog& log) const;
 
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
     bool CommitNewOutputs(IArxBatchAdd& batch, std::set<std::wstring, base::LessNoCase> paths, FailureLog& log);
@@ -204,4 +206,5 @@ private:
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
     std::wstring log_path_;                       // Canonical. The macros write there too.
+    OutputPathNotices notices_;
 };

@@ -34,6 +34,11 @@ constexpr wchar_t kReplacedNotAddedText[] =
     L"is there, outside the vault.";
 constexpr wchar_t kNotInPlaceText[] = L"The output file '%s' could not be put in its place. It is at '%s'.";
 constexpr int kNoticesAfterRemoval = 3;
+constexpr wchar_t kNoticeWaitedText[] =
+    L"Another program kept the vault client's notices waiting: it was not told of the output file '%s', nor of those "
+    L"after it.";
+constexpr wchar_t kNoticeUnansweredText[] =
+    L"The vault client did not answer when it was told of the output file '%s', and was not told of those after it.";
 
 HRESULT LastError() {
     return HRESULT_FROM_WIN32(GetLastError());
@@ -104,7 +109,16 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
         }
     });
     RestoreSetAside(log);
+    ReportHeldUpNotice(log);
     return log.Unlogged();
+}
+
+// The vault client does not know of every output, which it would have been told of.
+void TaskFileList::ReportHeldUpNotice(FailureLog& log) const {
+    const auto& held_up = notices_.FirstHeldUp();
+    if (!held_up) return;
+    const wchar_t* const text = held_up->end == NoticeEnd::kNoTurn ? kNoticeWaitedText : kNoticeUnansweredText;
+    log.Report(HRESULT_FROM_WIN32(ERROR_TIMEOUT), base::Format(text, held_up->path));
 }
 
 // False when the check-in is not to follow.
@@ -237,11 +251,11 @@ void TaskFileList::AddNewVersion(const std::wstring& canonical_path, Output& out
 bool TaskFileList::RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log) {
     std::wstring written;
     const auto remove = [&] {
-        NotifyOutputPath(kNewOutputNotice, canonical_path);
+        notices_.Send(canonical_path);
         com::Check(output.vault_file.folder->RemoveFile(kArxNoWindow, output.predecessor_id, VARIANT_TRUE));
     };
     if (FAILED(WithPredecessorInPlace(canonical_path, output, written, remove, kNotReplacedText, log))) return false;
-    for (int i = 0; i < kNoticesAfterRemoval; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
+    for (int i = 0; i < kNoticesAfterRemoval; ++i) notices_.Send(canonical_path);
     return PutInPlace(canonical_path, output, written, log);
 }
 

@@ -3,7 +3,6 @@
 
 #include "engine/failure_log.h"
 #include "engine/macro_builder.h"
-#include "engine/output_path_notice.h"
 #include "engine/output_pattern.h"
 #include "engine/set_aside.h"
 #include "engine/task_file_list.h"
@@ -158,7 +157,7 @@ void TaskFileList::RecordOutput(const std::wstring& canonical_path, TaskFileReco
     Output output{.record = records_.size(), .predicted = predicted, .announced = std::move(announced)};
     if (!existing.Found()) {
         output.aside = SetAside(canonical_path);
-        for (int i = 0; i < kNoticesPerNewOutput; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
+        for (int i = 0; i < kNoticesPerNewOutput; ++i) notices_.Send(canonical_path);
     } else if (source_paths_.contains(canonical_path)) {
         output.predecessor = Predecessor::kInPlace;
         CheckOutForNewVersion(existing, record);

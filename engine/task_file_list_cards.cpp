@@ -1,4 +1,6 @@
 // The card values of a Convert task's outputs, and their references to their sources.
+#include <algorithm>
+
 #include "common/api/record_array.h"
 #include "engine/date_format.h"
 #include "engine/task_file_list.h"
@@ -34,9 +36,18 @@ void TaskFileList::UpdateOutputCards(IArxTaskInstance& instance) const {
     if (entries.empty()) return;
 
     const auto batch = OpenUtility<IArxBatchCardUpdate>(*vault_, ArxUtil_BatchCardUpdate);
+    const bool reads_variables = std::ranges::any_of(
+        entries, [](const FileCardEntry& entry) { return entry.source_type == FileCardSourceType::SourceVariable; });
+    // The outputs of one source share its card.
+    std::map<const TaskFileRecord*, DataCard> cards;
     for (const ConvertedFile& file : ConvertedFiles()) {
         TaskFileRecord& source = *file.source;
-        const DataCard card = ReadDataCard(*RequireFile(*vault_, source.path), source.version, source.folder_id);
+        auto [read, is_new] = cards.try_emplace(&source);
+        if (is_new) {
+            read->second =
+                ReadDataCard(*RequireFile(*vault_, source.path), source.version, source.folder_id, reads_variables);
+        }
+        const DataCard& card = read->second;
         source.resolved_version = card.version;
         source.revision = card.revision;
         source.workflow_state = card.workflow_state;
@@ -98,12 +109,11 @@ std::optional<com::Variant> TaskFileList::CardValueByType(const ConvertedFile& f
 
 std::optional<com::Variant> TaskFileList::SourceCardValue(const ConvertedFile& file, const DataCard& source_card,
                                                           long variable_id) {
-    for (const auto& variable : source_card.variables) {
-        if (com::Get(*variable, &IArxCardVariable::GetId) != variable_id) continue;
-        if (!file.source->native) return ValueIn(*variable, L"");
-        return ValueInConfiguration([&](const std::wstring& in) { return ValueIn(*variable, in); }, file.output.label);
-    }
-    return std::nullopt;
+    const auto found = source_card.variables.find(variable_id);
+    if (found == source_card.variables.end()) return std::nullopt;
+    IArxCardVariable& variable = *found->second;
+    if (!file.source->native) return ValueIn(variable, L"");
+    return ValueInConfiguration([&](const std::wstring& in) { return ValueIn(variable, in); }, file.output.label);
 }
 
 // False when the vault declines the references without a failure.

@@ -1,4 +1,12 @@
-// What a run asks of the vault grows with its work, never with the square of it.
+// What a run asks of the vault grows with its work, never with the square of it, and what it holds of the system
+// does not grow with the application's restarts.
+#include <windows.h>
+
+#include <winternl.h>
+
+#include <map>
+
+#include "platform/base/handle.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -6,6 +14,59 @@ namespace {
 using nlohmann::json;
 
 using RunCosts = ScenarioTest;
+
+constexpr int kObjectTypeInformation = 2;
+
+// The kind of each handle of this process, by kind, as the system names it.
+std::map<std::wstring, int> HandlesByKind() {
+    const auto query = base::FindExport<NTSTATUS WINAPI(HANDLE, int, void*, ULONG, ULONG*)>(
+        GetModuleHandleW(L"ntdll.dll"), "NtQueryObject");
+    std::map<std::wstring, int> kinds;
+    // The system counts no handles for a process under Wine, but it hands them out in steps of 4 from the lowest.
+    for (uintptr_t value = 4; value < 0x10000; value += 4) {
+        const auto handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags = 0;
+        if (!GetHandleInformation(handle, &flags)) continue;
+        alignas(UNICODE_STRING) char buffer[1024] = {};
+        ULONG size = 0;
+        const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer);
+        const bool named = query(handle, kObjectTypeInformation, buffer, sizeof buffer, &size) == 0;
+        ++kinds[named ? std::wstring(name->Buffer, name->Length / sizeof(wchar_t)) : L"?"];
+    }
+    return kinds;
+}
+
+// Each file's first try crashes the application, which starts again for the second. The platform's RPC transport
+// keeps a pipe and an event of each connection to a process that has ended: those are not the add-in's to close.
+TEST_F(RunCosts, OfHandlesStayFlatOverRestarts) {
+    constexpr int kFiles = 6;
+    json files = json::array(), selection = json::array(), faults = json::array();
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = "P" + std::to_string(i) + ".kvpprt";
+        files.push_back({{"path", path}});
+        selection.push_back(path);
+        faults.push_back({{"at", "macro"}, {"call", 2 * i + 1}, {"do", "crash"}});
+    }
+    json scenario{{"vault", {{"files", files}}},
+                  {"task", {{"type", "convert"}, {"variables", {{"FileFormat", "Adobe PDF (*.pdf)"}}}}},
+                  {"selection", selection}};
+    // What the first run in a process sets up stays for the others.
+    Play(scenario.dump());
+    ASSERT_EQ(report.at("application").at("starts"), 1);
+    std::map<std::wstring, int> before = HandlesByKind();
+
+    scenario["faults"] = faults;
+    Play(scenario.dump());
+    ASSERT_EQ(report.at("status"), 7) << report.at("log");
+    ASSERT_EQ(report.at("application").at("starts"), kFiles + 1);
+
+    std::map<std::wstring, int> after = HandlesByKind();
+    for (const wchar_t* transport : {L"File", L"Event"}) {
+        before.erase(transport);
+        after.erase(transport);
+    }
+    EXPECT_EQ(after, before);
+}
 
 // Each output's card takes every variable of its source's card: each source card is read once, each of its variables
 // asked for its id once, and each value once for each output, with a second ask for a configuration without a value.

@@ -19,5 +19,6 @@ using Figures = std::vector<Figure>;
 Figures MeasureScaling();
 Figures MeasureOverhead();
 Figures MeasureDialogs();
+Figures MeasureCosts();
 
 }  // namespace bench

@@ -111,6 +111,8 @@ std::wstring CKVTaskAddIn::BeginRun(TaskRun& run) {
 
 HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     OpenLog(run);
+    // What a run that died left half done is finished before this one sets anything aside of its own.
+    run.left_over = files_.FinishLeftOverSteps(macro_builder_);
 
     HRESULT started = driver_.Start();
     if (FAILED(started)) started = driver_.Restart(started);
@@ -180,8 +182,8 @@ HRESULT CKVTaskAddIn::EndRun(TaskRun& run, HRESULT failure) {
     LogFailure(run, finished, kProgressNotReported);
     run.log_checked_in = files_.AddAndCheckInFile(run.log_path);
 
-    return com::FirstFailure(
-        {closed, driver_.EventFailure(), added, outputs_listed, run.log_checked_in, sources_listed, finished});
+    return com::FirstFailure({run.left_over, closed, driver_.EventFailure(), added, outputs_listed, run.log_checked_in,
+                              sources_listed, finished});
 }
 
 HRESULT CKVTaskAddIn::CloseApplication(TaskRun& run, HRESULT failure) noexcept {

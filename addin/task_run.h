@@ -23,6 +23,7 @@ struct TaskRun {
     bool is_log_open = false;
     std::wstring log_path;  // Set once the log may be written.
     HRESULT log_checked_in = S_OK;
+    HRESULT left_over = S_OK;  // A failure, while finishing what an earlier run left, that the log does not tell.
     std::wstring failure_text;
     bool is_failure_logged = false;
 

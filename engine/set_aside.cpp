@@ -7,7 +7,7 @@
 #include "platform/base/text.h"
 #include "platform/com/error.h"
 
-std::wstring SetAside(const std::wstring& path) {
+std::wstring SetAside(const std::wstring& path, const std::function<void(const std::wstring& aside)>& before_move) {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
     static unsigned last_number = 0;
     constexpr int kNamesTried = 100;  // Names that an earlier run left behind are passed over.
@@ -15,6 +15,8 @@ std::wstring SetAside(const std::wstring& path) {
         const std::wstring aside = base::JoinPath(
             base::ParentFolder(path),
             base::Format(L"~%s.%lu-%u.kept", base::FileName(path), GetCurrentProcessId(), ++last_number));
+        if (base::PathExists(aside)) continue;
+        if (before_move) before_move(aside);
         if (MoveFileExW(path.c_str(), aside.c_str(), 0)) return aside;
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) com::Throw(HRESULT_FROM_WIN32(error));

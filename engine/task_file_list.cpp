@@ -1,4 +1,4 @@
-// The start of a run, and its source files.
+// The start of a run, its source files, and what it records of its outputs.
 #include "engine/task_file_list.h"
 
 #include <algorithm>
@@ -53,6 +53,8 @@ HRESULT TaskFileList::Init(IArxVaultEx* vault, TaskType task_type, bool replace_
         task_type_ = task_type;
         replace_outputs_ = replace_outputs;
         root_path_ = com::Get(*vault_, &IArxVault::GetRootPath);
+        intake_ = OutputIntake(vault_, root_path_);
+        steps_.Begin(root_path_);
     });
 }
 
@@ -83,7 +85,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     DropRepeatedSources(sources);
     if (!get_files) return;
 
-    for (const auto& source : sources) source_paths_.insert(base::CanonicalPath(source->path));
+    for (const auto& source : sources) intake_.AddSourcePath(source->path);
     if (task_type_ == TaskType::Convert) {
         std::vector<std::wstring> patterns;
         for (const wchar_t* pattern : {vars::kOutputPath, vars::kOutputPath2}) {
@@ -91,7 +93,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
         }
         const std::vector<std::wstring> filled =
             UsedVariableNames(GetTaskText(&instance, vars::kUsedVariables).value_or(L""), patterns);
-        for (const std::wstring& pattern : patterns) output_shapes_.emplace_back(pattern, filled);
+        for (const std::wstring& pattern : patterns) intake_.AddOutputShape(OutputPathShape(pattern, filled));
     }
     GetLocalCopies(vault, instance, sources);
     ResolveSourceVersions(sources);
@@ -136,4 +138,34 @@ HRESULT TaskFileList::ResolveVersions(std::vector<TaskFileRecord>& records) cons
             if (listed != versions.end()) record.resolved_version = listed->second;
         }
     });
+}
+
+void TaskFileList::PrepareOutputPath(const std::wstring& path, const std::wstring& label) {
+    intake_.PrepareOutputPath(table_, Replace(), path, label);
+}
+
+void TaskFileList::PreparePredictedOutput(const std::wstring& beside, const std::wstring& name,
+                                          const std::wstring& label) {
+    intake_.PreparePredictedOutput(table_, Replace(), beside, name, label);
+}
+
+void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label,
+                                   const std::wstring& printer) {
+    table_.AddRecord({.label = label,
+                      .extra = printed_path,
+                      .printer = printer,
+                      .related_entry = true,
+                      .source = intake_.CurrentSource()});
+}
+
+int TaskFileList::CountExistingOutputs(bool include_log, bool include_outside_root) const {
+    return table_.CountExistingOutputs(include_log, include_outside_root);
+}
+
+bool TaskFileList::LogFileExists() const {
+    return table_.LogFileExists();
+}
+
+HRESULT TaskFileList::CollectOutputIds(std::vector<TaskResultRecord>& results, bool include_log) const {
+    return table_.CollectOutputIds(vault_.Get(), results, include_log);
 }

@@ -4,6 +4,7 @@
 #include <msxml2.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "engine/task_file_list.h"
@@ -129,14 +130,15 @@ HRESULT TaskFileList::WriteListVariable(IArxTaskInstance& instance, TaskType mod
         const auto document = CreateDocument();
         const auto list = com::Get(*document, &IXMLDOMDocument::createElement, com::Bstr(kListElement));
         com::Check(document->putref_documentElement(list.Get()));
-        const PrintersBySource printers = mode == TaskType::Print ? PrintersOfSources(records_) : PrintersBySource();
+        const PrintersBySource printers =
+            mode == TaskType::Print ? PrintersOfSources(table_.Records()) : PrintersBySource();
         const auto append = [&](const TaskFileRecord& record) {
             if (!record.log_file) AppendFile(*document, *list, record, mode, printers);
         };
         if (selection) {
             for (const auto& source : *selection) append(*source);
         } else {
-            for (const TaskFileRecord& record : records_) append(record);
+            for (const TaskFileRecord& record : table_.Records()) append(record);
         }
         const std::wstring xml = com::Get(*document, &IXMLDOMNode::get_xml);
         return SaveTaskVar(instance, selection ? vars::kSelectionList : vars::kOutputList, xml);

@@ -38,7 +38,13 @@ Scenario LoadScenario(const std::wstring& path) {
     }
 }
 
+constexpr wchar_t kRunOnceSwitch[] = L"--run-once";
+
 int Main(const std::vector<std::wstring>& arguments) {
+    if (arguments.size() == 2 && arguments[0] == kRunOnceSwitch) {
+        com::Check(OleInitialize(nullptr));
+        return RunOnce(arguments[1]);
+    }
     const bool attended = arguments.size() == 3 && arguments[2] == L"--ui";
     if (arguments.size() != 2 && !attended) throw BadInput("usage: TaskHost SCENARIO OUTPUT_FOLDER [--ui]");
     Scenario scenario = LoadScenario(arguments[0]);

@@ -22,6 +22,13 @@ struct PlayOptions {
     std::function<void(Play&)> before_run;
 };
 
+// The run of a host that a fault ended, or that ended before the fault's call came.
+struct FirstRun {
+    ArxTaskState state = TaskRunning;
+    std::optional<std::wstring> text;
+    bool ended_host = false;
+};
+
 // What the commands answered.
 struct Outcome {
     HRESULT result = S_OK;  // Of the last command that was sent, the details apart.
@@ -34,6 +41,7 @@ struct Outcome {
     double launch_seconds = 0;
     double run_seconds = 0;
     double details_seconds = 0;
+    std::optional<FirstRun> first;  // When a fault ends a host.
 };
 
 // A scenario's stage, which stays as the task left it.
@@ -60,10 +68,16 @@ private:
     void Run(Host& host, CommandItemArray& items, const PlayOptions& options);
     void ShowDetails(Host& host);
     void BeforeStateRead();
+    // True when the host ended, and the task is to run once more.
+    bool RunInHostOfItsOwn();
 
     Scenario scenario_;
     Printers printers_;
     int state_reads_ = 0;
 };
+
+// The run of a host that a fault ends, in a process of its own: `saved` holds the scenario, the vault and the task
+// instance, and is given back with what the run left of them. The process ends at the fault's call.
+int RunOnce(const std::wstring& saved);
 
 }  // namespace sandbox

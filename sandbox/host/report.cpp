@@ -152,7 +152,7 @@ json NoticesJson(const Play& play) {
 json Report(const Play& play) {
     const Outcome& outcome = play.outcome;
     const ApplicationJournal journal = play.application.Journal();
-    return {
+    json report{
         {"result", CodeText(outcome.result)},
         {"status", static_cast<int>(play.instance.state)},
         {"text", StatusText(play.instance)},
@@ -173,6 +173,12 @@ json Report(const Play& play) {
           {"run", Rounded(outcome.run_seconds)},
           {"details", Rounded(outcome.details_seconds)}}},
     };
+    if (const auto& first = outcome.first) {
+        report["first"] = {{"status", static_cast<int>(first->state)},
+                           {"text", first->text.value_or(L"")},
+                           {"endedHost", first->ended_host}};
+    }
+    return report;
 }
 
 std::wstring Summary(const Play& play) {

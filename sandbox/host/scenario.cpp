@@ -27,6 +27,7 @@ constexpr Named<ArxTaskState> kRequests[] = {{"cancel", TaskCancelled}, {"suspen
 constexpr Named<Listener> kListeners[] = {
     {"answering", Listener::kAnswering}, {"silent", Listener::kSilent}, {"busy", Listener::kBusy}};
 constexpr Named<HRESULT> kVaultMishaps[] = {{"fail", E_FAIL}, {"deny", kArxNoPermission}};
+constexpr wchar_t kEndsHost[] = L"die";
 
 bool HasExtension(std::wstring_view path, std::wstring_view extension) {
     return base::EqualsNoCase(base::Extension(path), extension);
@@ -206,8 +207,14 @@ private:
         } else if (std::ranges::find(kApplicationSteps, at) != std::end(kApplicationSteps)) {
             scenario_.application.faults.push_back({at, call, node["do"].OneOf(kMishaps)});
         } else if (at == L"vault" || at == L"task" || IsVaultOperation(at)) {
-            scenario_.faults.push_back({base::Narrow(at, CP_UTF8), call, node["do"].OneOf(kVaultMishaps)});
-            if (node["subject"]) scenario_.faults.back().subject = node["subject"].Text();
+            Fault fault{base::Narrow(at, CP_UTF8), call};
+            if (node["do"].Text() == kEndsHost && at != L"task") {
+                fault.ends_host = true;
+            } else {
+                fault.result = node["do"].OneOf(kVaultMishaps);
+            }
+            if (node["subject"]) fault.subject = node["subject"].Text();
+            scenario_.faults.push_back(std::move(fault));
         } else {
             node["at"].Reject(node["at"].Quoted() +
                               " is none of: start, macro, save, print, file, vault, task, an operation");
@@ -224,7 +231,9 @@ private:
 Scenario ParseScenario(std::string_view text) {
     try {
         const auto root = nlohmann::json::parse(text);
-        return ScenarioReader().Read(ScenarioNode(&root));
+        Scenario scenario = ScenarioReader().Read(ScenarioNode(&root));
+        scenario.text = text;
+        return scenario;
     } catch (const nlohmann::json::exception& error) {
         // The library's own code stands in brackets before the part that helps.
         const std::string_view what = error.what();

@@ -1,6 +1,7 @@
 // A scenario: a vault, a task, a selection, and what goes wrong.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,9 @@ struct Scenario {
     std::vector<Interruption> interruptions;
 
     std::vector<std::string> unknown_keys;  // They are ignored, but are likely to be slips.
+    std::string text;                       // As it was read.
+
+    bool EndsHost() const { return std::ranges::any_of(faults, &Fault::ends_host); }
 };
 
 // Throws BadInput.

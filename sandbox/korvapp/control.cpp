@@ -92,11 +92,7 @@ ApplicationControl::ApplicationControl(std::wstring folder, const ApplicationBeh
 
 ApplicationControl::~ApplicationControl() {
     SetEnvironmentVariableW(kControlVariable, nullptr);
-    com::Attempt([&] {
-        for (const base::Handle& process : RunningProcesses(folder_)) {
-            if (TerminateProcess(process.Get(), 1)) WaitForSingleObject(process.Get(), INFINITE);
-        }
-    });
+    com::Attempt([&] { EndRunning(); });
     if (!revision_key_.empty()) RegDeleteTreeW(HKEY_LOCAL_MACHINE, revision_key_.c_str());
 }
 
@@ -112,6 +108,12 @@ ApplicationJournal ApplicationControl::Journal() const {
 
 int ApplicationControl::Running() const {
     return static_cast<int>(RunningProcesses(folder_).size());
+}
+
+void ApplicationControl::EndRunning() const {
+    for (const base::Handle& process : RunningProcesses(folder_)) {
+        if (TerminateProcess(process.Get(), 1)) WaitForSingleObject(process.Get(), INFINITE);
+    }
 }
 
 }  // namespace sandbox

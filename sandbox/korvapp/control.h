@@ -163,6 +163,8 @@ public:
 
     // How many of the applications still run.
     int Running() const;
+    // Terminates those that still run, such as the application of a host that was ended.
+    void EndRunning() const;
 
 private:
     std::wstring folder_;

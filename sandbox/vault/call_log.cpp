@@ -34,7 +34,14 @@ std::optional<HRESULT> CallLog::Enter(const Call& call) {
     std::optional<HRESULT> injected;
     for (auto& [fault, matches] : faults_) {
         if (!call.Is(fault.at) || (fault.subject && *fault.subject != call.subject)) continue;
-        if (++matches == fault.call || fault.call == 0) injected = fault.result;
+        if (++matches != fault.call && fault.call != 0) continue;
+        if (!fault.ends_host) {
+            injected = fault.result;
+        } else if (end_host) {
+            end_host();
+        } else {
+            com::Throw(E_UNEXPECTED);  // Only a host of its own can end.
+        }
     }
     return injected;
 }

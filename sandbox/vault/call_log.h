@@ -28,6 +28,7 @@ struct Fault {
     int call = 0;    // Which of the matching calls from now on, counted from 1; 0 for all.
     HRESULT result = E_FAIL;
     std::optional<std::wstring> subject;  // Only calls with this subject match.
+    bool ends_host = false;               // The call is never answered: the task host ends there.
 };
 
 class CallLog {
@@ -46,6 +47,8 @@ public:
 
     // Told of each call before it is served.
     std::function<void(const Call&)> observer;
+    // Ends the task host at a call that a fault says it ends at. It does not return.
+    std::function<void()> end_host;
 
     // The body of a COM method.
     template <class Body>

@@ -17,6 +17,11 @@ base::Handle NewPipe() {
                                          kBufferSize, kBufferSize, 0, nullptr));
 }
 
+std::wstring PathOf(std::string message) {
+    message.erase(0, sizeof(DWORD)).append(sizeof(wchar_t), '\0');
+    return reinterpret_cast<const wchar_t*>(message.c_str());
+}
+
 }  // namespace
 
 NoticeServer::NoticeServer(Listener listener) : listener_(listener) {
@@ -50,18 +55,16 @@ std::vector<std::string> NoticeServer::Messages() const {
 
 std::vector<Notice> NoticeServer::Notices() const {
     std::vector<Notice> notices;
-    for (std::string message : Messages()) {
-        Notice& notice = notices.emplace_back();
+    for (const std::string& message : Messages()) {
+        Notice& notice = notices.emplace_back(Notice{.path = PathOf(message)});
         memcpy(&notice.kind, message.data(), std::min(message.size(), sizeof notice.kind));
-        message.erase(0, sizeof notice.kind).append(sizeof(wchar_t), '\0');
-        notice.path = reinterpret_cast<const wchar_t*>(message.c_str());
     }
     return notices;
 }
 
 std::vector<std::wstring> NoticeServer::Paths() const {
     std::vector<std::wstring> paths;
-    for (Notice& notice : Notices()) paths.push_back(std::move(notice.path));
+    for (const std::string& message : Messages()) paths.push_back(PathOf(message));
     return paths;
 }
 
@@ -80,6 +83,7 @@ void NoticeServer::Answer(base::Handle pipe) {
     if (!ReadFile(pipe.Get(), buffer, kBufferSize, &size, nullptr)) return;
     const std::lock_guard lock(mutex_);
     messages_.emplace_back(buffer, size);
+    if (on_notice) on_notice(PathOf(messages_.back()));
     if (listener_ == Listener::kSilent) {
         unanswered_.push_back(std::move(pipe));
         return;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,9 @@ public:
     std::vector<Notice> Notices() const;
     // The path in each message.
     std::vector<std::wstring> Paths() const;
+
+    // Told of each path while its sender waits for the reply. Set it while no notice is on its way.
+    std::function<void(const std::wstring& path)> on_notice;
 
 private:
     void Listen(base::Handle pipe);

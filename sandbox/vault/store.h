@@ -121,6 +121,11 @@ public:
     void SetValue(long id, long variable_id, std::wstring_view configuration, const com::Variant& value);
     void AddReference(long id, long referenced_id);
 
+    // What the vault's database would hold, for a host that comes after this one. Restoring it replaces all that the
+    // store held, and leaves the local folder as it is.
+    std::string Saved() const;
+    void Restore(std::string_view saved);
+
 private:
     std::wstring Key(std::wstring_view path) const;
     File& Edit(long id);

@@ -1,9 +1,10 @@
 // One Convert run, played again and again with each of its calls of the vault, or of its task instance, failing in
 // turn; and one whose outputs take the place of vault files, with the application failing at each save in each way,
-// or the vault denying a right on the outputs' folder.
+// or the vault denying a right on the outputs' folder, or the task host ending at each vault call in turn.
 #include "addin/add_in.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
+#include "tests/e2e/two_outputs.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scoped_registry.h"
 
@@ -182,30 +183,27 @@ INSTANTIATE_TEST_SUITE_P(TaskInstance, FaultSweep,
                                           testing::Bool(), testing::Range(1, kTaskCalls + 1)),
                          CaseName);
 
-// Two sources whose outputs follow or replace files of the vault.
-constexpr char kTwoOutputsScenario[] = R"text({
-    "vault": {"files": [
-        {"path": "A.kvpprt", "card": {"@": {"Project": "A.kvpprt"}}},
-        {"path": "B.kvpasm", "card": {"@": {"Project": "B.kvpasm"}}},
-        {"path": "PDF\\A.pdf", "version": 4, "content": "old A"},
-        {"path": "PDF\\B.pdf", "version": 2, "content": "old B"}]},
-    "task": {"type": "convert", "variables": {
-        "FileFormat": "Adobe PDF (*.pdf)", "OutputPath": "<VaultPath>\\PDF\\<Filename>",
-        "FileCardData": "Project;100;Project\n", "RefToSource": true, "ErrorLogPath": "Logs"}},
-    "selection": ["A.kvpprt", "B.kvpasm"]})text";
-
 constexpr Conversion kTwoConversions[] = {{L"A.kvpprt", L"PDF\\A.pdf"}, {L"B.kvpasm", L"PDF\\B.pdf"}};
 
 constexpr int kTriesOfAMacro = 3;
 
-enum class End { kDone, kFailed, kDoneUnlessReplacing };
+// The vault calls of a whole run of the two. The host is ended at each in turn, and at one more, which never comes.
+constexpr int kCallsOfAReplacingRun = 68;
+constexpr int kCallsOfANewVersionRun = 71;
+constexpr int kCallsEndingTheHost = std::max(kCallsOfAReplacingRun, kCallsOfANewVersionRun) + 1;
 
-// What goes wrong in a run: the application at one of its saves, or the vault on the outputs' folder.
+// A second run, in a fresh host, finishes what the first left and then does its own work: it fails only for what it
+// found.
+enum class End { kDone, kFailed, kDoneUnlessReplacing, kDoneAfterItsHost };
+
+// What goes wrong in a run: the application at one of its saves, the vault on the outputs' folder, or the task host,
+// which ends at a vault call.
 struct Trouble {
     std::string name;
     json faults = json::array();
     json denied = json::array();
     End end = End::kFailed;
+    int host_ends_at = 0;
 };
 
 std::vector<Trouble> Troubles() {
@@ -225,6 +223,13 @@ std::vector<Trouble> Troubles() {
     // The outputs that follow their vault files need no new file in the folder.
     troubles.push_back({"NoAddRight", json::array(), {{{"right", "add"}, {"path", "PDF"}}}, End::kDoneUnlessReplacing});
     troubles.push_back({"NoChangeRight", json::array(), {{{"right", "change"}, {"path", "PDF"}}}});
+    for (int call = 1; call <= kCallsEndingTheHost; ++call) {
+        troubles.push_back({"HostEndsAtCall" + std::to_string(call),
+                            {{{"at", "vault"}, {"call", call}, {"do", "die"}}},
+                            json::array(),
+                            End::kDoneAfterItsHost,
+                            call});
+    }
     return troubles;
 }
 
@@ -260,12 +265,24 @@ protected:
             } else {
                 ExpectDelivered(*now, conversion.source);
                 EXPECT_EQ(now->id != before.id, replaces) << conversion.output;
-                EXPECT_EQ(now->version, replaces ? 1 : before.version + 1) << conversion.output;
+                // Both runs may have made a version of it.
+                const long versions = end == End::kDoneAfterItsHost && !replaces ? now->version - before.version : 1;
+                EXPECT_EQ(now->version, replaces ? 1 : before.version + versions) << conversion.output;
+                EXPECT_TRUE(versions == 1 || versions == 2) << conversion.output;
             }
         }
-        EXPECT_EQ(status.state == TaskDone, all_in) << "done is only what has every output in";
-        const bool done = end == End::kDone || (end == End::kDoneUnlessReplacing && !replaces);
-        EXPECT_EQ(status.state, done ? TaskDone : TaskFailed) << report;
+        if (end == End::kDoneAfterItsHost) {
+            // Each step that the first left is told of; the second's own work is whole.
+            EXPECT_TRUE(all_in) << report;
+            const bool is_told =
+                report.at("log").get<std::string>().find("did not come to an end") != std::string::npos;
+            EXPECT_TRUE(status.state == TaskDone || is_told) << report;
+        } else {
+            EXPECT_EQ(status.state == TaskDone, all_in) << "done is only what has every output in";
+            const bool done = end == End::kDone || (end == End::kDoneUnlessReplacing && !replaces);
+            EXPECT_EQ(status.state, done ? TaskDone : TaskFailed) << report;
+        }
+        for (const auto& [id, file] : play->vault.Files()) EXPECT_FALSE(file.checked_out) << file.path;
 
         std::vector<std::wstring> vault_files;
         for (const auto& [id, file] : play->vault.Files()) vault_files.push_back(file.path);
@@ -309,6 +326,11 @@ TEST_P(TroubleSweep, LeavesEachVaultFileOrItsOwnSuccessor) {
     scenario["vault"]["denied"] = trouble.denied;
     scenario["task"]["variables"]["ReplaceOutput"] = replaces;
     Play(scenario.dump(), json{{"faults", trouble.faults}}.dump());
+    if (trouble.host_ends_at != 0) {
+        const bool ended = report.at("first").at("endedHost");
+        EXPECT_EQ(ended, trouble.host_ends_at <= (replaces ? kCallsOfAReplacingRun : kCallsOfANewVersionRun))
+            << "the sweep no longer ends the host at each vault call of the run";
+    }
     ExpectSoundEnd(replaces, trouble.end);
 }
 

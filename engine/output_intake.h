@@ -1,0 +1,68 @@
+// The paths at which the application is about to save, as the run takes them in: refused, claimed by a second output,
+// or recorded with way made for them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/api/arx.h"
+#include "engine/failure_log.h"
+#include "engine/output_pattern.h"
+#include "engine/output_replace.h"
+#include "engine/output_table.h"
+#include "platform/base/path.h"
+
+class OutputIntake {
+public:
+    OutputIntake() = default;
+    OutputIntake(com::Ptr<IArxVaultEx> vault, std::wstring root_path)
+        : vault_(std::move(vault)), root_path_(std::move(root_path)) {}
+
+    void AddSourcePath(const std::wstring& path) { source_paths_.insert(base::CanonicalPath(path)); }
+    void AddOutputShape(OutputPathShape shape) { output_shapes_.push_back(std::move(shape)); }
+    void SetCurrentSource(const std::weak_ptr<TaskFileRecord>& source) { current_source_ = source; }
+    const std::weak_ptr<TaskFileRecord>& CurrentSource() const { return current_source_; }
+    // The macros write into the log too, so no output may take its path.
+    void SetLogPath(const std::wstring& canonical_path) { log_path_ = canonical_path; }
+
+    void PrepareOutputPath(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
+                           const std::wstring& label);
+    void PreparePredictedOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& beside,
+                                const std::wstring& name, const std::wstring& label);
+
+    // Decides, for each path that two outputs came to, which of them it holds.
+    void SettleClaims(OutputTable& table);
+
+    // Only a predicted path may stay empty: the application announces flat patterns that it may have no reason to
+    // write.
+    void ReportLostOutputs(const OutputTable& table, FailureLog& log) const;
+
+private:
+    struct Refusal {
+        HRESULT reason;
+        std::wstring text;
+    };
+
+    void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
+                 const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label, bool predicted);
+    std::optional<std::wstring> UnfilledMarker(const std::wstring& announced) const;
+    void RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
+                      TaskFileRecord record, Announcement announced, bool predicted);
+    void ClaimOutput(OutputTable& table, const std::wstring& canonical_path, Output& output, Announcement announced,
+                     bool predicted);
+    void SettleClaim(OutputTable& table, const std::wstring& canonical_path, Output& output);
+
+    com::Ptr<IArxVaultEx> vault_;
+    std::wstring root_path_;
+    std::weak_ptr<TaskFileRecord> current_source_;
+    // By canonical path.
+    std::set<std::wstring, base::LessNoCase> source_paths_;
+    std::map<std::wstring, HRESULT, base::LessNoCase> dropped_outputs_;
+    std::vector<Refusal> refusals_;
+    std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
+    std::wstring log_path_;                       // Canonical.
+};

@@ -1,0 +1,74 @@
+// What lies at an output's path while the output is made: it waits aside, and either goes back or makes way, a vault
+// file by becoming the output's predecessor, checked out for a new version or removed for a new file.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/api/arx.h"
+#include "engine/failure_log.h"
+#include "engine/output_batch.h"
+#include "engine/output_path_notice.h"
+#include "engine/output_table.h"
+#include "engine/unfinished_steps.h"
+#include "engine/vault_access.h"
+
+inline constexpr wchar_t kPredecessorKeptText[] = L" The vault's file at that path stays as it was.";
+
+// The steps on the outputs of one table. It keeps nothing of its own: what it knows of an output is in the table, and
+// what waits aside is in the run's record of steps, written before each step.
+class OutputReplace {
+public:
+    // The vault may be missing until a step needs it.
+    OutputReplace(OutputTable& table, UnfinishedSteps& steps, OutputPathNotices& notices, IArxVault* vault,
+                  bool replace_outputs)
+        : table_(table), steps_(steps), notices_(notices), vault_(vault), replace_outputs_(replace_outputs) {}
+
+    // Sets aside what lies at the path of an output about to be saved, or checks out the source that it writes over.
+    // `existing` is the vault's file at the path. A failure is thrown, and leaves the path as it was.
+    void MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source, Output& output,
+                 TaskFileRecord& record) const;
+
+    // What lay at the path of an output that was never written goes back; of one that was, it goes. A vault file stays
+    // aside until the vault has taken its successor.
+    void SettleUnwrittenOutputs(FailureLog& log);
+
+    // Commits a batch of outputs and takes in the vault's answers. False when the vault took none of them.
+    bool CommitOutputs(VaultBatch& batch, FailureLog& log);
+
+    // Once the new files are in, the vault files that outputs replace or follow make way.
+    void TakeOverPredecessors(FailureLog& log);
+
+    // The vault files whose successors did not get in stay as they were.
+    void RestoreSetAside(FailureLog& log);
+
+    // Puts back, or brings into the vault, what runs on the vault at the root that never came to an end left aside,
+    // and logs what it found and did.
+    void FinishLeftOverSteps(const std::wstring& vault_root, FailureLog& log);
+
+private:
+    void TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result, FailureLog& log);
+    void KeepPredecessor(const std::wstring& canonical_path, Output& output, HRESULT reason, const wchar_t* text,
+                         FailureLog& log);
+    void PutBackWhatLayThere(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    std::wstring SetAsideRecorded(const std::wstring& canonical_path) const;
+    HRESULT WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
+                                   const std::function<void()>& step, const wchar_t* failure_text, FailureLog& log,
+                                   bool keeps_predecessor_aside);
+    bool PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written, FailureLog& log);
+    void AddNewVersion(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    bool RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    void ReplacePredecessors(const std::vector<std::wstring>& paths, FailureLog& log);
+    std::set<std::wstring, base::LessNoCase> AddReplacingOutputs(const std::vector<std::wstring>& paths,
+                                                                 FailureLog& log);
+    std::wstring PutBackRemovedContent(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    void FinishLeftOverStep(const SetAsideStep& step, FailureLog& log);
+
+    OutputTable& table_;
+    UnfinishedSteps& steps_;
+    OutputPathNotices& notices_;
+    IArxVault* vault_;
+    bool replace_outputs_;
+};

@@ -1,0 +1,41 @@
+// What a run has set aside at the paths of its outputs, written down before each step, where the next run on the same
+// vault finds it if this one never comes to an end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One output's path, and what of the vault's and the run's waits beside it.
+struct SetAsideStep {
+    std::wstring path;     // Canonical.
+    std::wstring aside;    // What lay at the path: a vault file's local copy, or a file of nobody's. Empty for none.
+    std::wstring written;  // The output, while the vault's local copy is back at the path. Empty for none.
+    long removed_id = 0;   // The vault file that is being removed to make way for the output.
+};
+
+// The steps of one run, in a file of its own in the per-user application data, under a folder for the vault's root.
+// The file is replaced whole, so that it holds either the record before a change or the one after it.
+class UnfinishedSteps {
+public:
+    // Starts the record of a run on the vault. Steps that are still recorded are forgotten.
+    void Begin(const std::wstring& vault_root);
+
+    // Records the step before it is taken. A record that cannot be written is thrown, and the step must not follow.
+    void Set(const SetAsideStep& step);
+    // The step is over: nothing of it waits anywhere.
+    void Clear(const std::wstring& path);
+
+    // The records that runs which have ended without finishing left on the vault.
+    struct LeftOver {
+        std::wstring file;
+        std::vector<SetAsideStep> steps;
+    };
+    static std::vector<LeftOver> Find(const std::wstring& vault_root);
+    static void Forget(const LeftOver& left_over);
+
+private:
+    void Write() const;
+
+    std::wstring file_;
+    std::vector<SetAsideStep> steps_;
+};

@@ -17,10 +17,10 @@ constexpr int kCardVariables = 500;
 
 // The most calls between the processes for each output, as the handlers need them and COM gives back what they took.
 constexpr double kCallsLimit = 24;
-// Each output sets each variable from its source's card: the source card's variable is asked for its id, its value is
-// read for the output's configuration and, having none there, for all configurations, and it is set; the vault's
-// variable manager gives each variable's name and id once for the run.
-constexpr double kCardCallsLimit = 4.2;
+// Each output, of a source of its own, sets each variable from its source's card: the source card's variable is asked
+// for its id, its value is read for the output's configuration and, having none there, for all configurations, and it
+// is set.
+constexpr double kCardCallsLimit = 4;
 
 using Needs = std::map<std::string, int>;
 
@@ -131,12 +131,15 @@ Figures MeasureCosts() {
     const RunCost opened = PerformRun(OpenDocumentsScenario(kOpenDocuments), kOpenDocuments, Ran);
     const RunCost carded = PerformRun(CardScenario(kCardFiles, kCardVariables), kCardFiles, CheckedInOutputs);
 
-    return {
-        CallsFigure(L"Calls between the processes for each output, Convert", converted),
-        CallsFigure(L"Calls between the processes for each print, Print", printed),
-        CallsFigure(L"Calls between the processes for each of 200 open documents", opened),
-        {base::Format(L"Vault calls for each output and card variable, %d variables", kCardVariables),
-         static_cast<double>(carded.vault_calls) / (carded.outputs * kCardVariables), kCardCallsLimit, carded.Text()}};
+    return {CallsFigure(L"Calls between the processes for each output, Convert", converted, &kPartToTheApplication,
+                        &kPartToTheAddIn),
+            CallsFigure(L"Calls between the processes for each print, Print", printed),
+            CallsFigure(L"Calls between the processes for each of 200 open documents", opened),
+            {base::Format(L"Card calls of the vault for each output and variable, %d variables", kCardVariables),
+             static_cast<double>(Sum(carded.card_calls)) / (carded.outputs * kCardVariables),
+             kCardCallsLimit,
+             carded.Text(),
+             {L"by operation: " + Shares(carded.card_calls, carded.outputs * kCardVariables)}}};
 }
 
 }  // namespace bench

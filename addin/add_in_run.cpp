@@ -141,7 +141,8 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
             run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, static_cast<size_t>(step - 1));
             com::Throw(ran);
         }
-        driver_.RecycleIfNeeded();
+        // After the last file the application is closed, and a fresh one would be started only for that.
+        if (static_cast<size_t>(step) < run.sources.size()) driver_.RecycleIfNeeded();
     }
     return S_OK;
 }

@@ -23,7 +23,6 @@ constexpr TextId kScript{2, L"Script"};
 constexpr TextId kPrinter{13, L"Printer"};
 constexpr TextId kPaperSizeTitle{14, L"Paper Size, Scale and Orientation"};
 constexpr TextId kPaperSizeName{14, L"Paper Size and Orientation"};
-constexpr TextId kFileCard{20, L"File Card"};
 constexpr TextId kOutputFileDetails{21, L"Output File Details"};
 constexpr TextId kMenuCommand{129, L"Menu Command"};
 constexpr TextId kRefusedSettings{
@@ -85,7 +84,7 @@ HRESULT CKVTaskAddIn::OnTaskSetup(IArxVault& vault, const ArxCmd& command) {
 std::vector<TitledPage> CKVTaskAddIn::CreateConvertPages(HWND parent, IArxVaultEx& vault, IArxTaskSetup& setup) {
     const TitledPage settings = pages_.Open(pages_.conversion_settings, texts::kConversionSettings, parent, setup,
                                             vault, setup, PageMode::SetUp);
-    return {settings, pages_.Open(pages_.file_card, kFileCard, parent, setup, vault),
+    return {settings, pages_.Open(pages_.file_card, texts::kFileCard, parent, setup, vault),
             pages_.Open(pages_.output_file_details, kOutputFileDetails, parent, setup, vault, setup,
                         *pages_.conversion_settings)};
 }

@@ -41,24 +41,26 @@ RecordArray<VARIANT> ElementsOf(const VARIANT& list) {
 }
 
 template <class Interface>
-com::Ptr<Interface> ObjectIn(const VARIANT& element) {
-    return com::As<Interface>(com::ChangeType(element, VT_UNKNOWN).punkVal);
+Interface& ObjectIn(const VARIANT& element, EventLeftovers& leftovers) {
+    return leftovers.Keep(com::As<Interface>(com::ChangeType(element, VT_UNKNOWN).punkVal));
 }
 
 // A part that is not sheet metal has none. A failure is thrown: the files would be written and never recorded.
-com::Variant FlatPatterns(IKorvappModelDoc& document) {
-    const auto manager = com::Get(document, &IKorvappModelDoc::GetFeatureManager);
-    const auto folder = com::Get(*manager, &IKorvappFeatureManager::GetFlatPatternFolder);
-    if (!folder) return {};
-    return com::Get(*com::As<IKorvappFlatPatternFolder>(folder), &IKorvappFlatPatternFolder::GetFlatPatterns);
+const VARIANT& FlatPatterns(IKorvappModelDoc& document, EventLeftovers& leftovers) {
+    static const VARIANT kNone{};
+    auto& manager = leftovers.Keep(com::Get(document, &IKorvappModelDoc::GetFeatureManager));
+    const auto folder = leftovers.KeepAlive(com::Get(manager, &IKorvappFeatureManager::GetFlatPatternFolder));
+    if (!folder) return kNone;
+    auto& patterns = leftovers.Keep(com::As<IKorvappFlatPatternFolder>(folder));
+    return leftovers.Keep(com::Get(patterns, &IKorvappFlatPatternFolder::GetFlatPatterns));
 }
 
-void LabelItemsByName(IKorvappDrawingView& view) {
-    const com::Variant items = com::Get(view, &IKorvappDrawingView::GetItems);
+void LabelItemsByName(IKorvappDrawingView& view, EventLeftovers& leftovers) {
+    const VARIANT& items = leftovers.Keep(com::Get(view, &IKorvappDrawingView::GetItems));
     for (const VARIANT& element : ElementsOf(items)) {
-        const auto item = ObjectIn<IKorvappViewItem>(element);
-        const std::wstring name = com::Get(*item, &IKorvappViewItem::GetName);
-        if (com::Get(*item, &IKorvappViewItem::GetLabel) != name) com::Check(item->SetLabel(com::Bstr(name)));
+        auto& item = ObjectIn<IKorvappViewItem>(element, leftovers);
+        const std::wstring name = com::Get(item, &IKorvappViewItem::GetName);
+        if (com::Get(item, &IKorvappViewItem::GetLabel) != name) com::Check(item.SetLabel(com::Bstr(name)));
     }
 }
 
@@ -73,9 +75,11 @@ void CKVView::Advise() {
     com::Check(AdviseEvents(view_.Get(), DIID_DModelViewEvents));
 }
 
-void CKVView::Unadvise() noexcept {
-    UnadviseEvents();
-    view_.Reset();
+void CKVView::Unadvise(EventLeftovers& leftovers) noexcept {
+    com::Ptr<IUnknown> connection;
+    UnadviseEvents(&connection);
+    leftovers.KeepAlive(std::move(connection));
+    leftovers.KeepAlive(std::move(view_));
 }
 
 void CKVView::OnEvent(const com::Event& event) {
@@ -86,8 +90,9 @@ void CKVView::OnPrintNotify() {
     owner_.RecordPrintedDocument();
 }
 
-CKVDocument::CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IUnknown> document, long type)
-    : files_(files), driver_(driver), document_(std::move(document)), type_(type) {}
+CKVDocument::CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IKorvappDocument> listed,
+                         com::Ptr<IUnknown> document, long type)
+    : files_(files), driver_(driver), listed_(std::move(listed)), document_(std::move(document)), type_(type) {}
 
 void CKVDocument::Advise() {
     QueryInterfaces();
@@ -104,14 +109,14 @@ void CKVDocument::QueryInterfaces() {
     const ULONG count = is_drawing && driver_.task_type_ == TaskType::Print ? 3 : 2;
 
     // An object of this process has no such request, and answers each at once.
-    if (const auto together = com::TryAs<IMultiQI>(document_)) {
+    if (const auto together = driver_.leftovers_.KeepAlive(com::TryAs<IMultiQI>(document_))) {
         together->QueryMultipleInterfaces(count, wanted);
     } else {
         for (MULTI_QI& one : std::span(wanted, count)) {
             one.hr = document_->QueryInterface(*one.pIID, reinterpret_cast<void**>(&one.pItf));
         }
     }
-    const auto connections = com::Adopt(wanted[0].pItf);  // The advise finds it.
+    driver_.leftovers_.KeepAlive(com::Adopt(wanted[0].pItf));  // The advise finds it.
     const auto own = [&](MULTI_QI& one) { return SUCCEEDED(one.hr) ? com::Adopt(one.pItf) : nullptr; };
     if (is_drawing) {
         drawing_ = com::Adopt(static_cast<IKorvappDrawingDoc*>(own(wanted[1]).Detach()));
@@ -123,25 +128,29 @@ void CKVDocument::QueryInterfaces() {
 
 void CKVDocument::AdviseViews() {
     if (!model_) return;
-    for (auto view = com::Get(*model_, &IKorvappModelDoc::GetFirstView); view;
-         view = com::Get(*view, &IKorvappModelView::GetNextView)) {
+    EventLeftovers& leftovers = driver_.leftovers_;
+    for (auto view = leftovers.KeepAlive(com::Get(*model_, &IKorvappModelDoc::GetFirstView)); view;
+         view = leftovers.KeepAlive(com::Get(*view, &IKorvappModelView::GetNextView))) {
         const auto identity = com::As<IUnknown>(view);
         const auto [entry, is_new] = views_.try_emplace(identity.Get(), *this, identity);
         if (is_new) entry->second.Advise();
     }
 }
 
-void CKVDocument::Unadvise() noexcept {
-    UnadviseEvents();
-    for (auto& [identity, view] : views_) view.Unadvise();
-    configurations_.Reset();
-    drawing_.Reset();
-    model_.Reset();
-    document_.Reset();
+void CKVDocument::Unadvise(EventLeftovers& leftovers) noexcept {
+    com::Ptr<IUnknown> connection;
+    UnadviseEvents(&connection);
+    leftovers.KeepAlive(std::move(connection));
+    for (auto& [identity, view] : views_) view.Unadvise(leftovers);
+    leftovers.KeepAlive(std::move(configurations_));
+    leftovers.KeepAlive(std::move(drawing_));
+    leftovers.KeepAlive(std::move(model_));
+    leftovers.KeepAlive(std::move(listed_));
+    leftovers.KeepAlive(std::move(document_));
 }
 
 void CKVDocument::OnEvent(const com::Event& event) {
-    driver_.NoteEventResult(com::Attempt([&] { Dispatch(event); }));
+    if (!detached_) driver_.NoteEventResult(com::Attempt([&] { Dispatch(event); }));
 }
 
 void CKVDocument::Dispatch(const com::Event& event) {
@@ -171,8 +180,11 @@ void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     }
 }
 
+// It stays advised until the application's call has returned, and may meet the document again meanwhile, under a
+// sink of its own.
 void CKVDocument::OnDestroyNotify() {
-    driver_.DetachDocument(document_.Get());
+    detached_ = true;
+    driver_.DetachDocument(*this);
 }
 
 void CKVDocument::RecordOutputFile(const std::wstring& path) {
@@ -206,14 +218,16 @@ std::wstring CKVDocument::Label() {
 }
 
 std::wstring CKVDocument::CurrentSheetName() const {
-    return com::Get(*com::Get(*drawing_, &IKorvappDrawingDoc::GetCurrentSheet), &IKorvappSheet::GetName);
+    auto& sheet = driver_.leftovers_.Keep(com::Get(*drawing_, &IKorvappDrawingDoc::GetCurrentSheet));
+    return com::Get(sheet, &IKorvappSheet::GetName);
 }
 
 // The configuration manager stays the document's; the active configuration may change from one save to the next.
 std::wstring CKVDocument::ActiveConfigurationName() {
     if (!configurations_) configurations_ = com::Get(*model_, &IKorvappModelDoc::GetConfigurationManager);
-    const auto configuration = com::Get(*configurations_, &IKorvappConfigurationManager::GetActiveConfiguration);
-    return com::Get(*configuration, &IKorvappConfiguration::GetName);
+    auto& configuration =
+        driver_.leftovers_.Keep(com::Get(*configurations_, &IKorvappConfigurationManager::GetActiveConfiguration));
+    return com::Get(configuration, &IKorvappConfiguration::GetName);
 }
 
 bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
@@ -223,10 +237,10 @@ bool CKVDocument::IsPartDxfOrDwg(const std::wstring& path) const {
 }
 
 std::vector<std::wstring> CKVDocument::ExpandFlatPatternNames(const std::wstring& path) const {
-    const com::Variant patterns = FlatPatterns(*model_);
+    EventLeftovers& leftovers = driver_.leftovers_;
     std::vector<std::wstring> names;
-    for (const VARIANT& pattern : ElementsOf(patterns)) {
-        const std::wstring name = com::Get(*ObjectIn<IKorvappFeature>(pattern), &IKorvappFeature::GetName);
+    for (const VARIANT& pattern : ElementsOf(FlatPatterns(*model_, leftovers))) {
+        const std::wstring name = com::Get(ObjectIn<IKorvappFeature>(pattern, leftovers), &IKorvappFeature::GetName);
         names.push_back(name + L" - " + LastStep(path));
     }
     return names;
@@ -237,8 +251,11 @@ void CKVDocument::SyncDrawingViewLabels() const {
         com::Get(*driver_.application_, &IKorvappApplication::GetToggle, kToggleKeepsViewLabels)) {
         return;
     }
-    const com::Variant sheets = com::Get(*drawing_, &IKorvappDrawingDoc::GetViewArrays);
+    EventLeftovers& leftovers = driver_.leftovers_;
+    const VARIANT& sheets = leftovers.Keep(com::Get(*drawing_, &IKorvappDrawingDoc::GetViewArrays));
     for (const VARIANT& views : ElementsOf(sheets)) {
-        for (const VARIANT& view : ElementsOf(views)) LabelItemsByName(*ObjectIn<IKorvappDrawingView>(view));
+        for (const VARIANT& view : ElementsOf(views)) {
+            LabelItemsByName(ObjectIn<IKorvappDrawingView>(view, leftovers), leftovers);
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/event_leftovers.h"
 #include "common/api/korvapp.h"
 #include "platform/com/event_sink.h"
 
@@ -17,7 +18,8 @@ public:
     CKVView(CKVDocument& owner, com::Ptr<IUnknown> view) : owner_(owner), view_(std::move(view)) {}
 
     void Advise();
-    void Unadvise() noexcept;
+    // What it held goes to the leftovers.
+    void Unadvise(EventLeftovers& leftovers) noexcept;
 
 private:
     void OnEvent(const com::Event& event) override;
@@ -30,11 +32,18 @@ private:
 // Listens to an open document, and reports to the file list each file that is about to be written from it.
 class CKVDocument final : private com::EventSink {
 public:
-    CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IUnknown> document, long type);
+    // `document` is the identity of `listed`, the document as the application lists it.
+    CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IKorvappDocument> listed, com::Ptr<IUnknown> document,
+                long type);
 
     // A failure is thrown.
     void Advise();
-    void Unadvise() noexcept;
+    // What it held goes to the leftovers.
+    void Unadvise(EventLeftovers& leftovers) noexcept;
+
+    IUnknown* Identity() const { return document_.Get(); }
+    // Throws E_POINTER once it is unadvised.
+    IKorvappDocument& Listed() const { return *listed_; }
 
     // Reports the document itself as printed. A failure is noted as the task's.
     void RecordPrintedDocument() noexcept;
@@ -63,8 +72,10 @@ private:
 
     TaskFileList& files_;
     KVManager& driver_;
+    com::Ptr<IKorvappDocument> listed_;
     com::Ptr<IUnknown> document_;
     long type_;
+    bool detached_ = false;
     // Whichever of them the document's events need, asked for when it is attached, and its configurations once their
     // name is first needed. Calling through one that the document lacks throws E_POINTER.
     com::Ptr<IKorvappModelDoc> model_;

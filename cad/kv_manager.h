@@ -1,10 +1,12 @@
 #pragma once
 
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cad/event_leftovers.h"
 #include "cad/installation.h"
 #include "cad/output_options.h"
 #include "cad/process.h"
@@ -74,11 +76,10 @@ private:
     void ReleaseDocuments();
 
     void OnEvent(const com::Event& event) override;
-    void OnAppEvent22();
-    void OnAppEvent12();
-    void OnAppEvent7();
+    void OnDocumentAppeared();
     void AttachDocuments();
-    void DetachDocument(IUnknown* identity);
+    bool AttachUntilKnown(com::Ptr<IKorvappDocument> document, std::list<CKVDocument*>::iterator place);
+    void DetachDocument(CKVDocument& sink);
     void NoteEventResult(HRESULT result);
 
     const DriverTicks ticks_;
@@ -105,5 +106,6 @@ private:
     com::Ptr<ITypeLib> type_library_;
     bool regression_mode_ = false;
     std::map<IUnknown*, std::unique_ptr<CKVDocument>> documents_;
-    std::vector<std::unique_ptr<CKVDocument>> detached_documents_;  // They may still be inside their last event.
+    std::list<CKVDocument*> listing_;  // The same, in the order in which the application lists them.
+    EventLeftovers leftovers_;
 };

@@ -82,6 +82,7 @@ KVManager::MacroOutcome KVManager::RunOnce(const std::wstring& path) {
         revision_ < kFirstRevisionWithErrorCodes
             ? application_->ExecuteMacroFile(file, module_name, procedure, &outcome.ran)
             : application_->ExecuteMacroFileEx(file, module_name, procedure, 0, &outcome.error, &outcome.ran);
+    leftovers_.LetGo();
     watchdog_.StopWatchdog();
 
     if (watchdog_.TaskSchedulerSeen()) outcome.result = E_FAIL;

@@ -40,7 +40,10 @@ HRESULT KVManager::Start() {
     Close(E_ABORT);
     last_error_text_.clear();
     return com::Attempt([&] {
-        const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
+        const base::ScopeExit stop_watchdog([&] {
+            leftovers_.LetGo();
+            watchdog_.StopWatchdog();
+        });
         Launch();
         wear_.NoteStart();
         SetUpApplication();
@@ -147,18 +150,30 @@ HRESULT KVManager::Restart(HRESULT reason) {
 }
 
 HRESULT KVManager::Close(HRESULT reason) {
-    // The outputs are checked in only after this, so no call may wait for ever. Unadvising is a call too.
+    // The outputs are checked in only after this, so no call may wait for ever: one that the application does not
+    // answer in the time that it has to exit ends it. Unadvising is a call too.
     const base::ScopeExit stop_watchdog([&] { watchdog_.StopWatchdog(); });
-    if (process_.IsRunning()) com::Attempt([&] { watchdog_.StartWatchdog(process_, ticks_.close); });
+    const auto watch = [&] {
+        if (process_.IsRunning()) {
+            com::Attempt([&] { watchdog_.StartWatchdog(process_, ticks_.close, ApplicationProcess::kTicksToExit); });
+        }
+    };
+    watch();
 
-    UnadviseEvents();
+    // What the sinks held is given back only once the process has ended, when nothing crosses any more.
+    com::Ptr<IUnknown> connection;
+    UnadviseEvents(&connection);
+    leftovers_.KeepAlive(std::move(connection));
     ReleaseDocuments();
+    leftovers_.UnadviseSinks();
     if (!process_.IsRunning()) last_error_text_.clear();
 
     const HRESULT asked = FAILED(reason) ? reason : com::Attempt([&] { AskToExit(); });
+    watch();
     const bool has_ended = process_.End(SUCCEEDED(asked), ticks_.close);
     process_ = {};
-    application_.Reset();
+    leftovers_.KeepAlive(std::move(application_));
+    leftovers_.LetGo();
     if (has_ended) return S_OK;
 
     last_error_text_ = Translate(kCloseFailed);

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr UINT kTerminatedExitCode = 255;
-constexpr DWORD kTicksToExit = 11;
 constexpr DWORD kTicksToDie = 46;
 
 }  // namespace

@@ -9,6 +9,9 @@
 // A process of the application, or none. Letting go of it does not end it.
 class ApplicationProcess {
 public:
+    // The ticks that a process which was asked to exit has to do so.
+    static constexpr DWORD kTicksToExit = 11;
+
     ApplicationProcess() = default;
     explicit ApplicationProcess(HANDLE owned) : handle_(owned) {}
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kPassLimit = 1800;
-
 // Unlike GetWindowText this never sends the window a message, and so cannot wait for a thread that hangs.
 class WindowTitle {
 public:
@@ -29,13 +27,13 @@ void PressKey(HWND window, WPARAM key) {
 
 }  // namespace
 
-void Watchdog::StartWatchdog(const ApplicationProcess& process, DWORD tick) {
+void Watchdog::StartWatchdog(const ApplicationProcess& process, DWORD tick, int passes) {
     StopWatchdog();
     task_scheduler_seen_ = false;
     stop_event_.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     com::CheckWin32(static_cast<bool>(stop_event_));
     // The thread has its own hold on the process, whatever becomes of the caller's.
-    thread_ = std::thread(&Watchdog::WatchdogThread, this, process.Duplicate(), tick);
+    thread_ = std::thread(&Watchdog::WatchdogThread, this, process.Duplicate(), tick, passes);
 }
 
 void Watchdog::StopWatchdog() noexcept {
@@ -45,13 +43,13 @@ void Watchdog::StopWatchdog() noexcept {
     stop_event_.Reset();
 }
 
-void Watchdog::WatchdogThread(const ApplicationProcess& process, DWORD tick) noexcept {
+void Watchdog::WatchdogThread(const ApplicationProcess& process, DWORD tick, int passes) noexcept {
     const auto is_stopped_within = [&](DWORD time) {
         return WaitForSingleObject(stop_event_.Get(), time) != WAIT_TIMEOUT;
     };
 
     if (is_stopped_within(0)) return;
-    for (int pass = 0; pass < kPassLimit; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         AnswerWindows(process.Id());
         if (is_stopped_within(tick)) return;
     }

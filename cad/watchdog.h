@@ -11,15 +11,18 @@ public:
     Watchdog() = default;
     ~Watchdog() { StopWatchdog(); }
 
-    // Stops the watch before it, if any. A failure is thrown.
-    void StartWatchdog(const ApplicationProcess& process, DWORD tick);
+    // About half an hour at the usual tick.
+    static constexpr int kPassLimit = 1800;
+
+    // Stops the watch before it, if any, and terminates the process after `passes` ticks. A failure is thrown.
+    void StartWatchdog(const ApplicationProcess& process, DWORD tick, int passes = kPassLimit);
     void StopWatchdog() noexcept;
 
     // Whether the last watch met the application's Task Scheduler dialog.
     bool TaskSchedulerSeen() const { return task_scheduler_seen_; }
 
 private:
-    void WatchdogThread(const ApplicationProcess& process, DWORD tick) noexcept;
+    void WatchdogThread(const ApplicationProcess& process, DWORD tick, int passes) noexcept;
     void AnswerWindows(DWORD process_id);
     void Answer(HWND window);
 

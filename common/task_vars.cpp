@@ -1,8 +1,12 @@
 #include "common/task_vars.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/api/com_error.h"
 #include "common/error_text.h"
 #include "common/setting_rules.h"
+#include "platform/base/number_text.h"
 #include "platform/base/text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ptr.h"
@@ -20,25 +24,43 @@ std::wstring StoredText(const VARIANT& value) {
     return base::Format(L"a value of type %d", static_cast<int>(value.vt));
 }
 
-double NumberOf(const VARIANT& value) {
-    switch (value.vt) {
-        case VT_BOOL:
-            return value.boolVal != VARIANT_FALSE;
-        case VT_I4:
-            return value.lVal;
-        case VT_R4:
-            return value.fltVal;
-        default:
-            return 0;
+// A text is taken as the pages take what is typed into them: "50,5" is no number, and blanks around it do not count.
+std::optional<com::Variant> TakeText(std::wstring_view text, VARTYPE type) {
+    if (type == VT_I4) {
+        if (const auto number = base::ParseNumber<long>(text)) return com::Variant(*number);
+    } else if (type == VT_R4) {
+        if (const auto number = base::ParseNumber<float>(text)) return com::Variant(*number);
+    } else if (type == VT_BOOL) {
+        const std::wstring flag = base::Trim(text);
+        if (base::EqualsNoCase(flag, L"True")) return com::Variant(true);
+        if (base::EqualsNoCase(flag, L"False")) return com::Variant(false);
+        if (const auto number = base::ParseNumber<long>(flag)) return com::Variant(*number != 0);
     }
+    return std::nullopt;
+}
+
+bool IsFraction(const VARIANT& value) {
+    if (value.vt != VT_R4 && value.vt != VT_R8 && value.vt != VT_DECIMAL && value.vt != VT_CY) return false;
+    const double number = com::ToDouble(value);
+    return std::trunc(number) != number;
+}
+
+// None for a value that the type cannot hold as it is: a whole number is never rounded from a fraction.
+std::optional<com::Variant> TakeAs(const VARIANT& stored, VARTYPE type) {
+    if (stored.vt == VT_BSTR && type != VT_BSTR) return TakeText(com::View(stored.bstrVal), type);
+    if (type == VT_I4 && IsFraction(stored)) return std::nullopt;
+    com::Variant value;
+    if (FAILED(VariantChangeType(&value, const_cast<VARIANT*>(&stored), 0, type))) return std::nullopt;
+    return value;
 }
 
 std::optional<com::Variant> Refuse(const wchar_t* name, const VARIANT& stored, VARTYPE type, const SettingRule* rule,
                                    HRESULT& result) {
     result = S_FALSE;
-    RefusedSettings::Note({name, StoredText(stored), rule ? DescribeAllowed(*rule) : DescribeType(type)});
-    if (!rule) return std::nullopt;
-    return com::ChangeType(com::Variant(rule->fallback), type);
+    RefusedSettings::Note(
+        {name, rule ? rule->label : name, StoredText(stored), rule ? DescribeAllowed(*rule) : DescribeType(type)});
+    if (!rule || !rule->fallback) return std::nullopt;
+    return com::ChangeType(com::Variant(*rule->fallback), type);
 }
 
 com::Ptr<IArxTask> AsTask(IUnknown* task_object) {
@@ -78,13 +100,20 @@ RefusedSettings::~RefusedSettings() {
 std::wstring RefusedSettings::Lines() const {
     std::vector<std::wstring> lines;
     for (const RefusedSetting& each : refused_) {
-        lines.push_back(base::Format(L"%s holds %s, not %s.", each.name, each.stored, each.allowed));
+        lines.push_back(base::Format(L"%s holds %s, not %s.", each.label, each.stored, each.allowed));
     }
     return base::Join(lines, L"\n");
 }
 
 void RefusedSettings::Note(RefusedSetting refused) {
-    if (innermost_refused) innermost_refused->refused_.push_back(std::move(refused));
+    if (!innermost_refused) return;
+    auto& all = innermost_refused->refused_;
+    const auto is_noted = [&](const RefusedSetting& each) {
+        return base::EqualsNoCase(each.name, refused.name) && each.stored == refused.stored;
+    };
+    if (std::ranges::none_of(all, is_noted)) {
+        all.push_back(std::move(refused));
+    }
 }
 
 std::optional<com::Variant> ReadStoredValue(IArxTask& task, const wchar_t* name, VARTYPE type, HRESULT& result) {
@@ -98,12 +127,9 @@ std::optional<com::Variant> ReadStoredValue(IArxTask& task, const wchar_t* name,
 
     // A setting with a rule is read as its own type first, whatever the reader wants: "False" is a flag's text.
     const SettingRule* const rule = FindSettingRule(name);
-    com::Variant value;
-    if (FAILED(VariantChangeType(&value, &stored, 0, rule ? rule->type : type))) {
-        return Refuse(name, stored, type, rule, result);
-    }
-    if (rule && !IsAllowed(*rule, NumberOf(value))) return Refuse(name, stored, type, rule, result);
-    return value.vt == type ? value : com::ChangeType(value, type);
+    const std::optional<com::Variant> value = TakeAs(stored, rule ? rule->type : type);
+    if (!value || (rule && !IsAllowed(*rule, *value))) return Refuse(name, stored, type, rule, result);
+    return value->vt == type ? *value : com::ChangeType(*value, type);
 }
 
 std::wstring SettingNotReadText(std::wstring_view name, HRESULT failure) {

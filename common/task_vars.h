@@ -17,6 +17,7 @@ enum class TaskType : long { Unknown = 0, Convert = 1, Print = 2, ExecuteScript 
 // what the setting allows.
 struct RefusedSetting {
     std::wstring name;
+    std::wstring label;   // As the page shows it.
     std::wstring stored;  // As text, in quotes; its type when it has no text.
     std::wstring allowed;
 };
@@ -33,6 +34,7 @@ public:
     // One line for each: what it holds and what it may hold.
     std::wstring Lines() const;
 
+    // A value that is read twice is noted once.
     static void Note(RefusedSetting refused);
 
 private:

@@ -31,6 +31,7 @@ inline constexpr TextId kSelectFolder{6, L"Please select a folder:"};
 inline constexpr TextId kMargins{15, L"Margins"};
 inline constexpr TextId kFiles{16, L"Files"};
 inline constexpr TextId kConversionSettings{19, L"Conversion Settings"};
+inline constexpr TextId kFileCard{20, L"File Card"};
 inline constexpr TextId kSourceFileName{23, L"Source File Name"};
 inline constexpr TextId kSourceFileExtension{24, L"Source File Extension"};
 inline constexpr TextId kConfigurationName{25, L"Configuration Name"};

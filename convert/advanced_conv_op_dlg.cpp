@@ -81,10 +81,15 @@ CAdvancedConvOpDlg::CAdvancedConvOpDlg(IArxTask& task, ConvFormatId format, std:
     OnClick(IDC_OPTIONS_HELP, [this] { ShowHelp(nullptr, FindOptionDialog(format_)->help_topic, kStringFile, 0); });
 }
 
-void CAdvancedConvOpDlg::SaveOptionsSilently(bool report) {
+void CAdvancedConvOpDlg::SaveOptionsSilently(OptionReport report) {
     CreateOptionsChild(parent_);
     child_->LoadOptions(false, report);
     child_->OnOK();
+}
+
+void CAdvancedConvOpDlg::NoteUnusableOptions() {
+    CreateOptionsChild(parent_);
+    child_->LoadOptions(false, OptionReport::Noted);
 }
 
 void CAdvancedConvOpDlg::OnInitDialog() {

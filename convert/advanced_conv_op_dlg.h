@@ -20,8 +20,10 @@ public:
     CAdvancedConvOpDlg(IArxTask& task, ConvFormatId format, std::wstring label, IArxVault& vault, HWND parent);
 
     // In place of DoModal: writes every option, with its stored value or else its initial one. A failure is thrown.
-    // With `report`, the options that could not be loaded are named first.
-    void SaveOptionsSilently(bool report);
+    // `report` says who names the options that could not be loaded.
+    void SaveOptionsSilently(OptionReport report);
+    // Only reads them, and leaves their naming to whoever collects stored settings that cannot be taken.
+    void NoteUnusableOptions();
 
 private:
     void OnInitDialog() override;

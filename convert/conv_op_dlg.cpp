@@ -17,22 +17,26 @@ constexpr TextId kOptionNotRead{231, L"%s could not be read: %s"};
 CConvOpDlg::CConvOpDlg(int template_id, const wchar_t* section, IArxTask& task, HWND parent)
     : LocalizedDialog(template_id, section, parent), task_(&task) {}
 
-void CConvOpDlg::LoadOptions(bool reset, bool report) {
+void CConvOpDlg::LoadOptions(bool reset, OptionReport report) {
     OptionBindings bindings;
     DescribeOptions(bindings, reset);
     unread_keys_.clear();
     refused_keys_.clear();
-    std::vector<std::wstring> unread_lines;
-    const RefusedSettings refused;
-    for (const auto& [key, binding] : reset ? OptionBindings() : bindings) {
-        if (const HRESULT result = LoadOption(key, binding); FAILED(result)) {
-            unread_lines.push_back(base::Format(Translate(kOptionNotRead), key, ErrorText(result)));
+    std::vector<RefusedSetting> refused_here;
+    {
+        std::vector<std::wstring> unread_lines;
+        const RefusedSettings refused;
+        for (const auto& [key, binding] : reset ? OptionBindings() : bindings) {
+            if (const HRESULT result = LoadOption(key, binding); FAILED(result)) {
+                unread_lines.push_back(base::Format(Translate(kOptionNotRead), key, ErrorText(result)));
+            }
         }
+        if (report == OptionReport::Shown) ReportUnusable(unread_lines, refused);
+        refused_here = refused.All();
     }
-    for (const RefusedSetting& each : refused.All()) refused_keys_.insert(each.name);
-    if (report) {
-        ReportUnusable(unread_lines, refused);
-        refused_keys_.clear();
+    for (RefusedSetting& each : refused_here) {
+        if (report == OptionReport::None) refused_keys_.insert(each.name);
+        if (report == OptionReport::Noted) RefusedSettings::Note(std::move(each));
     }
     AfterLoad();
     if (UpdateData(false)) SyncControls();

@@ -11,6 +11,10 @@
 #include "pages/localized_dialog.h"
 #include "platform/com/ptr.h"
 
+// Who names the stored options that a dialog cannot take: the dialog itself, in a message of its own; whoever collects
+// such settings, in its message; or nobody, and the task keeps them.
+enum class OptionReport { Shown, Noted, None };
+
 // The options of an output format, each bound to a task variable. It loads and saves with or without a window.
 class CConvOpDlg : public LocalizedDialog {
 public:
@@ -20,11 +24,12 @@ public:
     void CreateChild(HWND parent) { Create(parent); }
 
     // Takes the stored values, or with `reset` the defaults. An option that cannot be read, or whose stored value it
-    // cannot take, keeps its default. With `report`, all such options are named in one message, with what is wrong.
-    void LoadOptions(bool reset, bool report = true);
+    // cannot take, keeps its default; `report` says who names them.
+    void LoadOptions(bool reset, OptionReport report = OptionReport::Shown);
 
     // Saves. A failed write is thrown. Unless the dialog is shown, an option that could not be loaded keeps what the
-    // task holds; one whose stored value was refused in a message gets the default that the message announced.
+    // task holds, and so does one whose stored value was refused without being named; one that was named gets the
+    // default that its message announced.
     void OnOK() override;
 
     // Whether the last OnOK refused its input and saved nothing.

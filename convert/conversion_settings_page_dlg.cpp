@@ -17,6 +17,8 @@ constexpr int k3dPdfIcon = 822;
 constexpr TextId kConfigurations{55, L"Configurations"};
 constexpr TextId kSheets{56, L"Sheets"};
 constexpr TextId kNoViewsQuestion{186, L"Are you sure you don't want to specify view(s) to publish at this time?"};
+constexpr TextId kFormatLabel{281, L"Output file format"};
+constexpr TextId kAnyFormat{282, L"one of the formats of the list"};
 
 int FormatImage(ConvFormatId id, const std::wstring& label) {
     if (id == ConvFormatId::Pdf3d) {
@@ -119,6 +121,11 @@ HRESULT CConversionSettingsPageDlg::Load(IArxTask& task, unsigned kinds) {
     const auto label = GetTaskText(&task, vars::kFileFormat);
     const int stored_format = label ? format_list_.Find(*label) : -1;
     format_list_.Select(std::max(stored_format, 0));
+    if (label && stored_format < 0) {
+        RefusedSettings::Note(
+            {vars::kFileFormat, Translate(kFormatLabel), L"\"" + *label + L"\"", Translate(kAnyFormat)});
+    }
+    if (mode_ == PageMode::SetUp) NoteUnusableOptions();
 
     open_settings_ = OpenIf(stored_format < 0, kFormatSetting) | LoadTabs(task);
     open_settings_ |= OpenIf(LoadReferences(task), kReferencesSetting);
@@ -128,6 +135,16 @@ HRESULT CConversionSettingsPageDlg::Load(IArxTask& task, unsigned kinds) {
     }
     OnFormatChanged();
     return S_OK;
+}
+
+// So that the set-up names them with the other settings that it cannot take, and OK saves their defaults without
+// another message.
+void CConversionSettingsPageDlg::NoteUnusableOptions() {
+    for (const ConvFormatId format : FormatsWithOwnOptions()) {
+        if (!ShareOptions(format, Format())) continue;
+        CAdvancedConvOpDlg(*task_, format, format_list_.SelectedText(), *vault_, Handle()).NoteUnusableOptions();
+        options_reported_.insert(static_cast<int>(format));
+    }
 }
 
 // Returns the tabs' settings that are open to the user.
@@ -155,10 +172,12 @@ bool CConversionSettingsPageDlg::LoadReferences(IArxTask& task) const {
 HRESULT CConversionSettingsPageDlg::Save(IArxTask& task) {
     RequireWindow();
     // The macro reads the options of whichever format is chosen in the end. Only the chosen one's are worth a message,
-    // and only once.
+    // and only once: those of the format that the set-up opened with were named as it opened.
     for (const ConvFormatId format : FormatsWithOwnOptions()) {
         const bool is_chosen = ShareOptions(format, Format());
-        const bool report = is_chosen && options_reported_.insert(static_cast<int>(format)).second;
+        const OptionReport report = !is_chosen                                                  ? OptionReport::None
+                                    : options_reported_.insert(static_cast<int>(format)).second ? OptionReport::Shown
+                                                                                                : OptionReport::Noted;
         CAdvancedConvOpDlg(*task_, format, is_chosen ? format_list_.SelectedText() : L"", *vault_, Handle())
             .SaveOptionsSilently(report);
     }

@@ -46,6 +46,7 @@ private:
     void AddFormatItem(const ConvFormat& format) const;
     void FormGroups();
     ConvFormatId Format() const;
+    void NoteUnusableOptions();
     unsigned LoadTabs(IArxTask& task);
     bool LoadReferences(IArxTask& task) const;
     void SaveOutputPath(IArxTask& task);

@@ -17,6 +17,7 @@ enum Column { kSourceColumn, kDestinationColumn };
 
 constexpr TextId kDestinationTitle{79, L"Destination Variable"};
 constexpr TextId kSourceTitle{80, L"Source"};
+constexpr TextId kCardLine{283, L"a line of a destination variable, a source type and a value, each after a \";\""};
 
 struct Source {
     FileCardSourceType type;
@@ -127,10 +128,15 @@ int CFileCardPageDlg::VariablePosition(const std::wstring& name) const {
 HRESULT CFileCardPageDlg::Load(IArxTaskSetup& setup) {
     std::wstring text;
     const HRESULT result = LoadTaskVar(setup, vars::kFileCardData, text);
-    for (FileCardLine& line : ReadFileCardData(text)) {
+    std::vector<std::wstring> unreadable;
+    for (FileCardLine& line : ReadFileCardData(text, &unreadable)) {
         if (!HasValue(line.source_type)) line.value.clear();
         const bool has_source = line.source_type != SourceVariable || variable_ids_.contains(line.value);
         if (has_source && variable_ids_.contains(line.destination)) AddLine(std::move(line));
+    }
+    for (const std::wstring& line : unreadable) {
+        RefusedSettings::Note(
+            {vars::kFileCardData, Translate(texts::kFileCard), L"\"" + line + L"\"", Translate(kCardLine)});
     }
     return result;
 }

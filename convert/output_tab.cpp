@@ -125,7 +125,8 @@ void OutputTab::UpdateControls() {
     // DXF and DWG always make one file per sheet, so there is nothing to choose.
     ShowControls({kind_.separate, kind_.joined}, shows_files && joins);
     if (kind_.paper_space) ShowControl(kind_.paper_space, shows_files && has_paper_space);
-    if (is_launch) ShowControl(kind_.allow_files, false);
+    // Nor is there anything to allow: the paper space choice stores nothing.
+    ShowControl(kind_.allow_files, shows_files && joins && !is_launch);
     CloseUpFileRows();
     Invalidate();
 }

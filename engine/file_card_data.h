@@ -26,7 +26,9 @@ struct FileCardLine {
     bool operator==(const FileCardLine&) const = default;
 };
 
-std::vector<FileCardLine> ReadFileCardData(std::wstring_view text);
+// A line without a separator after its destination, or whose source type is not a whole number, is left out, and given
+// in `unreadable` when there is one.
+std::vector<FileCardLine> ReadFileCardData(std::wstring_view text, std::vector<std::wstring>* unreadable = nullptr);
 
 // The format has no way to hold a line feed in a value: it is written as a blank.
 std::wstring WriteFileCardData(const std::vector<FileCardLine>& lines);

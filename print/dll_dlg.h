@@ -8,10 +8,6 @@
 #include "pages/localized_dialog.h"
 #include "platform/com/ptr.h"
 
-// Whatever is absent, unreadable or of no use gives the default.
-int ReadIntVariable(const wchar_t* name, IArxTask& task, int default_value);
-Str ReadStringVariable(const wchar_t* name, IArxTask& task);
-
 // The base of the print launch dialog and its tab, which write what the user chooses into a task instance.
 class CDllDlg : public LocalizedDialog {
 protected:
@@ -19,9 +15,10 @@ protected:
         : LocalizedDialog(template_id, section, parent, /*is_set_up_dialog=*/false), instance_(&instance) {}
 
     IArxTaskInstance& Instance() const { return *instance_; }
-    int Setting(const wchar_t* name, int default_value) const {
-        return ReadIntVariable(name, *instance_, default_value);
-    }
+    // Whatever is absent, unreadable or of no use gives the fallback.
+    int Setting(const wchar_t* name, int fallback) const { return Read(name, fallback); }
+    float Setting(const wchar_t* name, float fallback) const { return Read(name, fallback); }
+    std::wstring SettingText(const wchar_t* name) const { return Read(name, std::wstring()); }
 
     // A failed write is shown, and fails the exchange on the control.
     void Write(const wchar_t* name, const com::Variant& value, const ui::DataExchange& exchange, int control_id) const;
@@ -30,5 +27,11 @@ protected:
     int ItemNumber(int id) const { return static_cast<int>(GetDlgItemInt(Handle(), id, nullptr, TRUE)); }
 
 private:
+    template <class Field>
+    Field Read(const wchar_t* name, Field fallback) const {
+        LoadTaskVar(*instance_, name, fallback);
+        return fallback;
+    }
+
     com::Ptr<IArxTaskInstance> instance_;
 };

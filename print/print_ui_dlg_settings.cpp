@@ -68,9 +68,9 @@ void PrintUIDlg::LoadPrinters() {
     EnableControl(IDC_PRINT_PRINTER_LABEL, selection != kPrinterByPaperSize);
     if (selection == kPrinterByPaperSize) return;
 
-    const Str proposed = ReadStringVariable(vars::kPrinterName, Instance());
+    const Str proposed = SettingText(vars::kPrinterName);
     int chosen = 0;
-    for (const Str& name : OfferedPrinters(ReadStringVariable(vars::kPrinterNameList, Instance()), proposed)) {
+    for (const Str& name : OfferedPrinters(Str(SettingText(vars::kPrinterNameList)), proposed)) {
         const int position = printer_combo_.Add(name.Text(), 0, kPrinterImage);
         if (CompareNamesNoCase(name, proposed) == 0) chosen = position;
     }
@@ -89,7 +89,7 @@ std::optional<PrintUIDlg::PaperPrinters> PrintUIDlg::PrintersByPaperSize() const
         return std::nullopt;
     }
     if (FAILED(LoadTaskVar(Instance(), GetPaperSizeVariable(kDefaultPaper), printers.others))) return std::nullopt;
-    if (printers.others.empty()) printers.others = ReadStringVariable(vars::kPrinterName, Instance()).Text();
+    if (printers.others.empty()) printers.others = SettingText(vars::kPrinterName);
     return printers;
 }
 
@@ -146,9 +146,8 @@ void PrintUIDlg::SavePrinter(const ui::DataExchange& exchange) const {
     const int selection = Setting(vars::kPrinterSelectionType, kFixedPrinter);
     const std::wstring printer = printer_combo_.SelectedText();
     const bool named = selection == kPromptForPrinter ? NamesPrinter(printer)
-                       : selection == kFixedPrinter
-                           ? NamesPrinter(ReadStringVariable(vars::kPrinterName, Instance()).Text())
-                           : PrintsEachCheckedKind();
+                       : selection == kFixedPrinter   ? NamesPrinter(SettingText(vars::kPrinterName))
+                                                      : PrintsEachCheckedKind();
     if (!named) {
         ui::ShowMessage(Handle(), Translate(kNoPrinterSelected), Translate(kCaption), MB_ICONINFORMATION);
         exchange.Fail(IDC_PRINT_PRINTER);
@@ -171,9 +170,9 @@ bool PrintUIDlg::PrintsEachCheckedKind() const {
 
 // Each sheet prints on the printer of its size, and a size without a printer of its own on the fixed one.
 bool PrintUIDlg::NamesAnyPrinter() const {
-    if (NamesPrinter(ReadStringVariable(vars::kPrinterName, Instance()).Text())) return true;
+    if (NamesPrinter(SettingText(vars::kPrinterName))) return true;
     return std::ranges::any_of(kPaperSizes, [this](const PaperSizeEntry& paper) {
-        return paper.printer_variable && NamesPrinter(ReadStringVariable(paper.printer_variable, Instance()).Text());
+        return paper.printer_variable && NamesPrinter(SettingText(paper.printer_variable));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/number_text.h"
 #include "platform/base/text.h"
 #include "print/print_settings.h"
 
@@ -71,8 +72,8 @@ void PrintUIMarginsDlg::LoadMarginOptions() {
     SetChecked(IDC_MARGINS_NONE);
     int edit = kMarginsBlock.first_edit;
     for (const wchar_t* variable : kMarginsBlock.variables) {
-        const int millimetres = Setting(variable, -1);
-        SetItemText(edit++, millimetres >= 0 ? std::to_wstring(millimetres) : L"");
+        const float millimetres = Setting(variable, -1.0f);
+        SetItemText(edit++, millimetres >= 0 ? base::NumberText(millimetres) : L"");
     }
     for (const TextBlock& block : {kHeader, kFooter}) {
         edit = block.names.first_edit;
@@ -81,7 +82,7 @@ void PrintUIMarginsDlg::LoadMarginOptions() {
 }
 
 void PrintUIMarginsDlg::LoadMarginText(const wchar_t* variable, int control_id) const {
-    SetItemText(control_id, ReadStringVariable(variable, Instance()).Text());
+    SetItemText(control_id, SettingText(variable));
 }
 
 // Hides each block that is not the user's to choose, and moves those below it up into its place.
@@ -130,10 +131,10 @@ void PrintUIMarginsDlg::SaveTexts(const TextBlock& block, const ui::DataExchange
     }
 }
 
-// Whole millimetres; 0 for an empty edit.
+// Millimetres, as the set-up's page takes them; 0 for an empty edit.
 void PrintUIMarginsDlg::SaveMarginValue(const wchar_t* variable, int control_id,
                                         const ui::DataExchange& exchange) const {
-    int millimetres = 0;
+    float millimetres = 0;
     if (!base::Trim(ItemText(control_id)).empty()) exchange.Number(control_id, millimetres, 0, kLargestMargin);
     Write(variable, millimetres, exchange, control_id);
 }

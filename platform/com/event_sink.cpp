@@ -62,7 +62,7 @@ HRESULT EventSink::AdviseEvents(IUnknown* source, REFIID events) noexcept {
     return result;
 }
 
-HRESULT EventSink::UnadviseEvents() noexcept {
+HRESULT EventSink::UnadviseEvents(Ptr<IUnknown>* kept) noexcept {
     const Ptr<Receiver> receiver = std::move(receiver_);
     const Ptr<IConnectionPoint> point = std::move(point_);
     if (!receiver) return S_FALSE;
@@ -71,6 +71,7 @@ HRESULT EventSink::UnadviseEvents() noexcept {
     const HRESULT result = point ? point->Unadvise(cookie_) : CONNECT_E_NOCONNECTION;
     // A source that has died never gives its references back, and they would keep the DLL loaded.
     if (FAILED(result)) CoDisconnectObject(receiver->Identity(), 0);
+    if (kept) *kept = point;
     return result;
 }
 

@@ -37,8 +37,9 @@ protected:
     // E_UNEXPECTED when the sink is advised already.
     HRESULT AdviseEvents(IUnknown* source, REFIID events) noexcept;
 
-    // The sink is no longer advised afterwards, whatever the source answers. S_FALSE when it was not.
-    HRESULT UnadviseEvents() noexcept;
+    // The sink is no longer advised afterwards, whatever the source answers. S_FALSE when it was not. Given `kept`,
+    // the source's connection point is handed to it instead of being released, for the caller to give back later.
+    HRESULT UnadviseEvents(Ptr<IUnknown>* kept = nullptr) noexcept;
 
     // What this throws is the event's result.
     virtual void OnEvent(const Event& event) = 0;

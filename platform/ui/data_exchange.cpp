@@ -1,12 +1,11 @@
 #include "platform/ui/data_exchange.h"
 
-#include <charconv>
-#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "platform/base/number_text.h"
 #include "platform/base/text.h"
 #include "platform/com/error.h"
 #include "platform/ui/button.h"
@@ -25,32 +24,13 @@ std::vector<Button> RadioGroup(HWND first) {
     return group;
 }
 
-// The whole text must be the number: "12,7" is refused, not taken for 12.
-template <class T>
-std::optional<T> ParseNumber(const std::wstring& text) {
-    std::string digits = base::Narrow(base::Trim(text), CP_UTF8);
-    if (digits.starts_with('+') && !digits.starts_with("+-")) digits.erase(0, 1);
-    const char* const end = digits.data() + digits.size();
-    T number{};
-    const auto [stop, error] = std::from_chars(digits.data(), end, number);
-    if (error != std::errc() || stop != end || !std::isfinite(number)) return std::nullopt;
-    return number;
-}
-
-// The shortest text that reads back as the same number.
-template <class T>
-std::wstring NumberText(T number) {
-    char digits[32];
-    return {digits, std::to_chars(digits, std::end(digits), number).ptr};
-}
-
 template <class T>
 void ExchangeNumber(const DataExchange& exchange, int id, T& number, const std::wstring& complaint, T lowest,
                     T highest) {
-    std::wstring text = NumberText(number);
+    std::wstring text = base::NumberText(number);
     exchange.Text(id, text);
     if (!exchange.IsSaving()) return;
-    const std::optional<T> parsed = ParseNumber<T>(text);
+    const std::optional<T> parsed = base::ParseNumber<T>(text);
     if (!parsed || *parsed < lowest || *parsed > highest) exchange.Fail(id, complaint);
     number = *parsed;
 }

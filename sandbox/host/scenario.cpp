@@ -19,7 +19,7 @@ constexpr Named<TaskKind> kTaskKinds[] = {{"convert", {1, 209}}, {"print", {2, 2
 constexpr Named<Right> kRights[] = {
     {"see", Right::kSee}, {"read", Right::kRead}, {"add", Right::kAdd}, {"change", Right::kChange}};
 
-constexpr const wchar_t* kApplicationSteps[] = {L"start", L"macro", L"save", L"print"};
+constexpr const wchar_t* kApplicationSteps[] = {L"start", L"macro", L"save", L"print", L"close"};
 constexpr Named<Mishap> kMishaps[] = {{"fail", Mishap::Fail},           {"crash", Mishap::Crash},
                                       {"hang", Mishap::Hang},           {"dialog", Mishap::Dialog},
                                       {"scheduler", Mishap::Scheduler}, {"grow", Mishap::Grow}};
@@ -217,7 +217,7 @@ private:
             scenario_.faults.push_back(std::move(fault));
         } else {
             node["at"].Reject(node["at"].Quoted() +
-                              " is none of: start, macro, save, print, file, vault, task, an operation");
+                              " is none of: start, macro, save, print, close, file, vault, task, an operation");
         }
     }
 

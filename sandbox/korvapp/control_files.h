@@ -30,7 +30,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MacroEndEntry, failure, preferences, open_doc
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SaveEntry, source, path, label, preferences, flags, sheets, flat_patterns, entities,
                                    theme, standard_views, named_views)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WorkEntry, start_seconds, call_seconds, exit_seconds, sink_seconds,
-                                                calls_received, calls_made, operations_received)
+                                                let_go_inside_events, calls_received, calls_made, operations_received)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PrintEntry, path, label, printer, copies, sheets, paper, orientation, fit_to_paper,
                                    percent, margins, header, footer)
 

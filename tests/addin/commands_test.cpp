@@ -54,7 +54,7 @@ TEST_F(Commands, SetUpGivesThePagesOfTheTasksType) {
     // A type that cannot be read is named, and the task opens as one without a type.
     setup.variables = {{L"__type", L"two"}};
     EXPECT_THAT(driver::Answer(IDOK, [&] { EXPECT_EQ(host.OpenSetup(setup).result, S_OK); }).text,
-                testing::HasSubstr(L"__type holds \"two\", not a whole number."));
+                testing::HasSubstr(L"Task user interface type holds \"two\", not a whole number."));
     EXPECT_EQ(PageTitles(), (Texts{L"Menu Command", L"Script"}));
 }
 

@@ -153,10 +153,10 @@ TEST_F(OutputLabels, FollowTheTasksOptions) {
             {vars::kFileSheets, row.files}, {vars::kOutputSheets, row.outputs}, {vars::kNamedSheet, L"Sheet"}};
         EXPECT_EQ(OutputOptions::Read(&instance).SheetLabel(L"Actual"), row.sheet);
     }
-    // As the pages read it: as though it were absent.
+    // As the pages read it: as their default, one file for each configuration, which the user may change.
     instance.variables = {{vars::kFileConfs, L"many"}, {vars::kOutputConfs, 9}, {vars::kNamedConf, L"Conf"}};
     const std::wstring unreadable = OutputOptions::Read(&instance).ConfigurationLabel(L"Actual");
-    instance.variables.erase(vars::kFileConfs);
+    instance.variables[vars::kFileConfs] = 5;
     EXPECT_EQ(unreadable, OutputOptions::Read(&instance).ConfigurationLabel(L"Actual"));
 }
 

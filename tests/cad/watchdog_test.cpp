@@ -60,6 +60,27 @@ TEST(Watchdog, AnswersEachWindowByItsRule) {
     EXPECT_FALSE(watchdog.TaskSchedulerSeen());
 }
 
+// Each pass answers the window once, and after the last the watchdog ends by itself. This process cannot be
+// terminated by it.
+TEST(Watchdog, GivesUpAfterItsPassLimit) {
+    constexpr size_t kPasses = 1800;
+    const Window sign = MakeWindow(L"Korvane");
+    Watchdog watchdog;
+    watchdog.StartWatchdog(ThisProcess(), 1);
+
+    size_t presses = 0;
+    const auto take_presses = [&] {
+        for (const auto& [message, key] : TakeMessages(sign)) presses += message == WM_KEYDOWN;
+    };
+    for (const ULONGLONG give_up = GetTickCount64() + 100'000; presses < kPasses && GetTickCount64() < give_up;) {
+        Sleep(10);
+        take_presses();
+    }
+    Sleep(500);  // Hundreds of ticks, in which a pass too many would come.
+    take_presses();
+    EXPECT_EQ(presses, kPasses);
+}
+
 class WatchedProcess : public testing::Test {
 protected:
     ~WatchedProcess() override { process_.End(false, 1000); }

@@ -1,6 +1,5 @@
 #include "common/task_vars.h"
 
-#include "platform/base/text.h"
 #include "tests/support/vault_fixture.h"
 
 namespace {
@@ -27,7 +26,8 @@ TEST_F(TaskVars, FailedReadsAreThrown) {
     EXPECT_EQ(com::Attempt([&] { GetTaskText(setup.Identity(), L"Copies"); }), E_ACCESSDENIED);
 }
 
-// A value that a reader cannot take is named, and reads as its setting's fallback, or as absent without one.
+// A value that a reader cannot take is named by its label, and reads as its setting's fallback, or as absent without
+// one.
 TEST_F(TaskVars, UnusableValuesAreNotedAndReadAlikeByEveryReader) {
     const struct {
         const wchar_t* name;
@@ -36,11 +36,11 @@ TEST_F(TaskVars, UnusableValuesAreNotedAndReadAlikeByEveryReader) {
         const wchar_t* note;
     } cases[] = {
         {L"Copies", L"many", std::nullopt, L"Copies holds \"many\", not a whole number."},
-        {L"__printer_scalevalue", L"", 100, L"__printer_scalevalue holds \"\", not a whole number from 1 to 999."},
-        {L"__printer_scalevalue", 1500, 100, L"__printer_scalevalue holds \"1500\", not a whole number from 1 to 999."},
-        {L"__printer_prseltype", -1, 0, L"__printer_prseltype holds \"-1\", not a whole number from 0 to 2."},
-        {L"__printer_margintop", L"wide", 0, L"__printer_margintop holds \"wide\", not a number from 0 to 1000."},
-        {L"__printer_scalefit", L"yes", 1, L"__printer_scalefit holds \"yes\", not True or False."},
+        {L"__printer_scalevalue", L"", 100, L"Scale holds \"\", not a whole number from 1 to 999."},
+        {L"__printer_scalevalue", 1500, 100, L"Scale holds \"1500\", not a whole number from 1 to 999."},
+        {L"__printer_prseltype", -1, 0, L"Printer holds \"-1\", not a whole number from 0 to 2."},
+        {L"__printer_margintop", L"wide", 0, L"Top margin holds \"wide\", not a number from 0 to 1000."},
+        {L"__printer_scalefit", L"yes", 1, L"Scale to fit holds \"yes\", not True or False."},
         {L"__printer_scalefit", L"False", 0, nullptr},
         {L"__printer_scalevalue", L"999", 999, nullptr},
     };
@@ -52,7 +52,8 @@ TEST_F(TaskVars, UnusableValuesAreNotedAndReadAlikeByEveryReader) {
         int field = 42;
         EXPECT_EQ(LoadTaskVar(setup, name, field), note ? S_FALSE : S_OK);
         EXPECT_EQ(field, number.value_or(42));
-        EXPECT_EQ(refused.Lines(), note ? base::Join({note, note}, L"\n") : L"");
+        // Read twice, named once.
+        EXPECT_EQ(refused.Lines(), note ? note : L"");
     }
 }
 

@@ -21,7 +21,7 @@ protected:
         Work(format, [](HWND host) { Click(host, IDOK); });
     }
 
-    void SaveSilently(ConvFormatId format, bool report = false) {
+    void SaveSilently(ConvFormatId format, OptionReport report = OptionReport::None) {
         CAdvancedConvOpDlg(setup, format, L"", vault, frame.Handle()).SaveOptionsSilently(report);
     }
 
@@ -125,20 +125,20 @@ TEST_F(OptionDialogs, ResetAllShowsWhatWillBeSaved) {
 
 TEST_F(OptionDialogs, KeepOddValuesAndGiveThemTheirType) {
     const std::wstring long_text(40'000, L'x');
-    const sandbox::Values odd{{L"MapFilePath", long_text}, {L"Dxf_End_Point_Merging", 25},
-                              {L"Dxf_Font", L"1"},         {L"Dxf_High_Quality", 5},
-                              {L"Dxf_Version", 99},        {L"SheetMetalMergeCoplanar", 1},
-                              {L"SheetMetalOptions", 1}};
-    const sandbox::Values saved{
-        {L"MapFilePath", long_text}, {L"Dxf_End_Point_Merging", L"25"}, {L"Dxf_Font", 1}, {L"Dxf_High_Quality", true},
-        {L"Dxf_Version", 99},        {L"SheetMetalOptions", 2175 - 16}};
+    const sandbox::Values odd{{L"MapFilePath", long_text}, {L"Dxf_End_Point_Merging", 25},  {L"Dxf_Font", L"1"},
+                              {L"Dxf_High_Quality", 5},    {L"SheetMetalMergeCoplanar", 1}, {L"SheetMetalOptions", 1}};
+    const sandbox::Values saved{{L"MapFilePath", long_text},
+                                {L"Dxf_End_Point_Merging", L"25"},
+                                {L"Dxf_Font", 1},
+                                {L"Dxf_High_Quality", true},
+                                {L"SheetMetalOptions", 2175 - 16}};
     setup.variables = odd;
     SaveSilently(Dwg);
     ExpectStored(setup, saved);
 
     setup.variables = odd;
     Work(Dwg, [](HWND host) {
-        EXPECT_EQ(Selection(host, IDC_DXF_VERSION), -1);
+        EXPECT_EQ(Selection(host, IDC_DXF_FONT), 1);
         Click(host, IDOK);
     });
     ExpectStored(setup, saved);
@@ -150,8 +150,8 @@ TEST_F(OptionDialogs, NameEveryUnusableOptionWithWhatIsWrongAndKeepItWhenSavedUn
                                  {L"IgesRepresentation", 3},
                                  {L"IgesSystem", 9}};
     const std::wstring refused =
-        L"IgesComponentsIntoOneFile holds \"perhaps\", not True or False.\n"
-        L"IgesCurveRepresentation holds \"none\", not a whole number.";
+        L"IGES: Save all components of an assembly in one file holds \"perhaps\", not True or False.\n"
+        L"IGES: curve entity type holds \"none\", not a whole number from 0 to 1.";
     const std::wstring heading = L"These options of IGES could not be loaded, and show their defaults:\n\n";
     setup.variables = stored;
     EXPECT_EQ(Answer(
@@ -168,13 +168,13 @@ TEST_F(OptionDialogs, NameEveryUnusableOptionWithWhatIsWrongAndKeepItWhenSavedUn
     SaveSilently(Iges);
     ExpectStored(setup, stored);
     setup.variables = stored;
-    EXPECT_EQ(Answer(IDOK, [&] { SaveSilently(Iges, true); }).text, heading + refused);
+    EXPECT_EQ(Answer(IDOK, [&] { SaveSilently(Iges, OptionReport::Shown); }).text, heading + refused);
     ExpectStored(setup, {{L"IgesComponentsIntoOneFile", true}, {L"IgesCurveRepresentation", 0}});
 
     // What could not be read at all keeps its value, announced or not.
     setup.variables = stored;
     vault.calls.Fail({.at = "IArxTaskSetup::ReadValue", .subject = L"IgesRepresentation"});
-    EXPECT_EQ(Answer(IDOK, [&] { SaveSilently(Iges, true); }).text,
+    EXPECT_EQ(Answer(IDOK, [&] { SaveSilently(Iges, OptionReport::Shown); }).text,
               heading + L"IgesRepresentation could not be read: " + ErrorText(E_FAIL) + L"\n" + refused);
     ExpectStored(setup, {{L"IgesRepresentation", 3}});
 }

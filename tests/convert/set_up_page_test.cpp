@@ -46,6 +46,8 @@ TEST_F(SetUpPage, ShowsTheTabsAndGroupsThatGoWithTheFormat) {
         Inspect(page, std::string("configurations-") + each.name);
         Choose(page, IDC_CONVERSION_OUTPUT_TABS, L"Sheets");
         EXPECT_EQ(IsVisible(page, IDC_SHEETS_JOINED), each.sheet_files);
+        // Allowed is only what stores a choice.
+        EXPECT_EQ(IsVisible(page, IDC_SHEETS_ALLOW_FILES), each.sheet_files);
         EXPECT_EQ(IsVisible(page, IDC_SHEETS_PAPER_SPACE), each.paper_space);
         if (each.paper_space) ExpectInPlaceOfTheRadios(page, IDC_SHEETS_PAPER_SPACE);
         Inspect(page, std::string("sheets-") + each.name);

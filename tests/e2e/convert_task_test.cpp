@@ -323,7 +323,7 @@ TEST_F(ConvertTask, NamesOnlyTheChosenFormatsOptionsThatCannotBeUsedAndOnlyOnce)
     host.attended = false;
     const std::wstring named =
         L"These options of ACIS could not be loaded, and show their defaults:\n\n"
-        L"AcisVersion holds \"new\", not a whole number.";
+        L"ACIS: Version holds \"new\", not a whole number from 0 to 18.";
     for (int launch = 0; launch < 2; ++launch) {
         play.instance.variables = play.setup.variables;
         host.messages.clear();

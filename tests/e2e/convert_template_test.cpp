@@ -183,19 +183,50 @@ TEST_P(ConvertFormat, WritesWhatItCanWithItsOwnOptionsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Each, ConvertFormat, testing::ValuesIn(kFormats));
 
+// What the option dialogs cannot take reaches the macro as they read it: their default.
+TEST_F(ConvertTemplate, ReadsEachStoredOptionAsTheDialogsDo) {
+    const struct {
+        const char* file;
+        json stored;
+        sandbox::Preferences expected;
+    } cases[] = {
+        {"P.kvpprt",
+         {{"FileFormat", "ACIS (*.sat)"}, {"AcisVersion", 99}, {"AcisGeometry", 7}, {"AcisOutputAsUnit", "1,3"}},
+         {{L"kvAcisRelease", L"18"}, {L"kvSolidGeometry", L"0"}, {L"kvAcisUnit", L"0"}}},
+        {"P.kvpprt",
+         {{"FileFormat", "ACIS (*.sat)"}, {"AcisVersion", " 17 "}, {"AcisGeometry", "1.5"}, {"AcisOutputAsUnit", 3.5}},
+         {{L"kvAcisRelease", L"17"}, {L"kvSolidGeometry", L"0"}, {L"kvAcisUnit", L"0"}}},
+        {"D.kvpdrw",
+         {{"FileFormat", "DXF Format (*.dxf)"}, {"Dxf_Version", 99}, {"Dxf_Line_Style", " 1 "}},
+         {{L"kvDxfRelease", L"3"}, {L"kvDxfLineStyles", L"1"}}},
+        {"P.kvpprt",
+         {{"FileFormat", "STL (*.stl)"}, {"StlQuality", 3}, {"StlOutputAsUnit", "0,4"}, {"StlOutputAs", " False "}},
+         {{L"kvStlResolution", L"1"}, {L"kvStlUnit", L"0"}, {L"kvStlBinary", L"False"}}},
+    };
+    for (const auto& [file, stored, expected] : cases) {
+        SCOPED_TRACE(stored.dump());
+        json variables = stored;
+        variables["OutputPath"] = "<Path>\\<Filename>";
+        Convert(json::array({{{"path", file}}}).dump(), variables.dump());
+        ExpectLog({});
+        ASSERT_EQ(Journal().saves.size(), 1u);
+        EXPECT_THAT(Journal().saves[0].preferences, IsSupersetOf(expected));
+    }
+}
+
 // Configurations and sheets
 
 constexpr char kThreeOfEach[] = R"([{"path": "P.kvpprt", "configurations": ["Mid", "Long/1", "Long [2]"]},
                                     {"path": "D.kvpdrw", "sheets": ["Mid", "Long/1", "Long [2]"]}])";
 
-json Choice(int which, int files, const char* pattern) {
+json Choice(const json& which, int files, const char* pattern) {
     return {{"OutputConfs", which},  {"FileConfs", files},  {"NamedConf", pattern},
             {"OutputSheets", which}, {"FileSheets", files}, {"NamedSheet", pattern}};
 }
 
 TEST_F(ConvertTemplate, WritesAFileForEachChosenConfigurationAndSheet) {
     const struct {
-        int which;
+        json which;
         const char* pattern;
         const char* output_path;
         Texts labels;
@@ -203,6 +234,10 @@ TEST_F(ConvertTemplate, WritesAFileForEachChosenConfigurationAndSheet) {
     } cases[] = {
         {3, "", "<Filename>-<Configuration>", {"Mid", "Long/1", "Long [2]"}, {"-Mid", "-Long1", "-Long [2]"}},
         {4, "", "<Filename>", {"Mid"}, {""}},
+        {" 4 ", "", "<Filename>", {"Mid"}, {""}},
+        // What the pages refuse is read as their default, all of them.
+        {-7, "", "<Filename>-<Configuration>", {"Mid", "Long/1", "Long [2]"}, {"-Mid", "-Long1", "-Long [2]"}},
+        {"0,4", "", "<Filename>-<Configuration>", {"Mid", "Long/1", "Long [2]"}, {"-Mid", "-Long1", "-Long [2]"}},
         {8, "Lo*", "<Filename>", {"Long/1", "Long [2]"}, {"_0", "_1"}},
         {9, "Long [2]", "<Filename>", {"Long [2]"}, {""}},
     };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetDocumentType", 6},
           {"GetFirstDocument", 9},
           {"GetName", 6},
-          {"GetNextDocument", 15}},
+          {"GetNextDocument", 12}},
          3 * 14},
     };
     for (const auto& row : cases) {
@@ -88,10 +89,53 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
         std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
         EXPECT_EQ(outputs, row.outputs);
         EXPECT_EQ(HandlerOperations(Summed(journal.work, &sandbox::WorkEntry::operations_received)), row.operations);
+        // Nothing is given back, and no sink unadvised, while the application waits for a handler: either can wait for
+        // ever for that very call to end.
+        for (const sandbox::WorkEntry& work : journal.work) EXPECT_EQ(work.let_go_inside_events, 0);
         // Asking a document for an interface, and giving back what the handlers were handed, crosses too.
         EXPECT_LE(Summed(journal.work, &sandbox::WorkEntry::calls_received)["IRemUnknown"],
                   row.most_interface_calls + 8);
     }
+}
+
+int Total(const Counts& counts) {
+    int total = 0;
+    for (const auto& [kind, calls] : counts) total += calls;
+    return total;
+}
+
+// A macro that keeps many documents open: each that it opens costs as much as the first, and the saves are seen.
+TEST_F(EventCalls, AreAsManyForEachDocumentHoweverManyAreOpen) {
+    UseBuiltDll();
+    const auto calls_with_open = [&](int count) {
+        for (int number = 1; number <= count; ++number) {
+            WriteLocal(base::Format(L"Open\\%d.kvpprt", number), sandbox::DocumentBytes({}));
+        }
+        // They stay open: the next files' macros find them so.
+        SetMacro(
+            base::Format(LR"(For i = 1 To %d
+                Set request = app.NewOpenRequest("%s\Open\" & i & ".kvpprt")
+                request.DocumentType = 1
+                Set opened = app.OpenDocument(request)
+            Next
+            app.ActivateDocument doc.GetTitle()
+            Save "<Filepath>." & %d & ".pdf")",
+                         count, vault.Root().c_str(), count));
+        const Texts earlier = CheckedIn();
+        ExpectDone();
+        Texts outputs;
+        std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
+        Texts expected;
+        for (const wchar_t* part : {L"a", L"b", L"c"})
+            expected.push_back(base::Format(L"%s.kvpprt.%d.pdf", part, count));
+        EXPECT_EQ(outputs, expected);
+        return Total(Summed(journal.work, &sandbox::WorkEntry::calls_received));
+    };
+    const int one = calls_with_open(1);
+    const int two = calls_with_open(2);
+    const int many = calls_with_open(200);
+    EXPECT_GT(two, one);
+    EXPECT_EQ(many - one, 199 * (two - one));
 }
 
 }  // namespace

@@ -202,7 +202,12 @@ TEST_F(PrintTemplate, ReadsEachStoredValueAsThePagesDo) {
         {R"({"scalefit": "False", "scalevalue": 40})", false, 40, 2, 1, {}},
         {R"({"scalefit": false, "scalevalue": 1500})", false, 100, 2, 1, {}},
         {R"({"scalefit": false, "scalevalue": 0})", false, 100, 2, 1, {}},
+        {R"({"scalefit": " False ", "scalevalue": " 40 "})", false, 40, 2, 1, {}},
+        {R"({"scalefit": false, "scalevalue": "50,5"})", false, 100, 2, 1, {}},
+        {R"({"scalefit": false, "scalevalue": "40.5"})", false, 100, 2, 1, {}},
+        {R"({"scalefit": false, "scalevalue": 40.5})", false, 100, 2, 1, {}},
         {R"({"deforientation": 7, "copycount": "two"})", true, 100, 2, 1, {}},
+        {R"({"deforientation": "0.5", "copycount": "2,0"})", true, 100, 2, 1, {}},
         {R"({"deforientation": "0", "copycount": "2"})", true, 100, 1, 2, {}},
         {R"({"margintype": "some", "margintop": -5, "marginbottom": "wide", "marginleft": 3, "marginright": 4})",
          true,
@@ -210,6 +215,12 @@ TEST_F(PrintTemplate, ReadsEachStoredValueAsThePagesDo) {
          2,
          1,
          {0, 0, 0.003, 0.004}},
+        {R"({"margintype": 1, "margintop": "12,5", "marginbottom": "2.5", "marginleft": " 3 ", "marginright": "4."})",
+         true,
+         100,
+         2,
+         1,
+         {0, 0.0025, 0.003, 0.004}},
     };
     for (const auto& [given, fit, percent, orientation, copies, margins] : cases) {
         SCOPED_TRACE(given);

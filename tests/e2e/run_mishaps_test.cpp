@@ -36,13 +36,25 @@ TEST_F(RunMishaps, AFailedStartIsTriedOnceMore) {
     ExpectSurvived({L"SetVisible", 1, Fail}, 2);
 }
 
-TEST_F(RunMishaps, AnApplicationThatGrewIsRecycled) {
-    ExpectSurvived({L"macro", 2, Grow}, 2);
+// Within the time that it has to exit, as one that does not exit is.
+TEST_F(RunMishaps, AnApplicationThatStopsAnsweringAsItIsClosedIsEnded) {
+    ticks.close = 100;
+    ExpectSurvived({L"close", 0, Hang}, 1);
+}
+
+// Not after the last file, which would start an application only to close it.
+TEST_F(RunMishaps, AnApplicationThatGrewIsRecycledBeforeTheNextFile) {
+    for (const auto& [macro, starts] : {std::pair{2, 2u}, {3, 1u}}) {
+        SCOPED_TRACE(macro);
+        ExpectSurvived({L"macro", macro, Grow}, starts);
+    }
 }
 
 TEST_F(RunMishaps, AnApplicationIsRecycledAfterAHundredOperations) {
-    // Each save counts, and so does the check between two files: 32 saves a file make 98, and 33 make 101.
-    for (const auto& [saves, starts] : {std::pair{32, 1u}, {33, 2u}}) {
+    // Each save counts, and so does the check between two files: 32 saves a file make 98, 33 make 101 only with the
+    // last file, and 50 make 101 before the third.
+    for (const auto& [saves, starts] : {std::pair{32, 1u}, {33, 1u}, {50, 2u}}) {
+        SCOPED_TRACE(saves);
         SetMacro(L"For i = 1 To " + std::to_wstring(saves) + L'\n' + kSavePdf + L"\nNext");
         ExpectDone();
         EXPECT_EQ(journal.starts.size(), starts);

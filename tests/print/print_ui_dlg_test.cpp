@@ -207,15 +207,17 @@ TEST_F(PrintLaunch, WritesTheUsersChoices) {
         Choose(dialog, IDC_PRINT_TABS, L"Margins");
         EXPECT_FALSE(IsVisible(dialog, IDC_HEADER_USE) || IsEnabled(dialog, IDC_MARGINS_EDIT));
         Click(dialog, IDC_MARGINS_FIXED);
+        EXPECT_EQ(Text(dialog, IDC_MARGINS_EDIT), L"12.7");
+        Type(dialog, IDC_MARGINS_EDIT + 2, L"2.5");
         Type(dialog, IDC_MARGINS_EDIT + 3, L"4");
         Check(dialog, IDC_FOOTER_USE);
         InspectTab(dialog, L"Margins", "print_launch_no_header");
         Click(dialog, IDOK);
     }));
     const std::pair<const wchar_t*, const wchar_t*> written[] = {
-        {L"prname", L"B"},     {L"defpapsize", L"8"}, {L"deforientation", L"1"}, {L"scalevalue", L"50"},
-        {L"margintype", L"1"}, {L"margintop", L"13"}, {L"marginleft", L"0"},     {L"marginright", L"4"},
-        {L"headertype", L"0"}, {L"footertype", L"2"}, {L"footerleft", L"Draft"}};
+        {L"prname", L"B"},     {L"defpapsize", L"8"},   {L"deforientation", L"1"}, {L"scalevalue", L"50"},
+        {L"margintype", L"1"}, {L"margintop", L"12.7"}, {L"marginleft", L"2.5"},   {L"marginright", L"4"},
+        {L"headertype", L"0"}, {L"footertype", L"2"},   {L"footerleft", L"Draft"}};
     for (const auto& [name, value] : written) EXPECT_EQ(Stored(name), value) << testing::PrintToString(name);
 }
 
@@ -295,9 +297,9 @@ TEST_F(PrintLaunch, BadInputKeepsTheDialogOpen) {
         Type(dialog, IDC_PRINT_SCALE, L"100");
         Choose(dialog, IDC_PRINT_TABS, L"Margins");
         Click(dialog, IDC_MARGINS_FIXED);
-        for (const wchar_t* margin : {L"-5", L"wide", L"1001"}) {
+        for (const wchar_t* margin : {L"-5", L"wide", L"1001", L"12,5", L"1000.5"}) {
             Type(dialog, IDC_MARGINS_EDIT + 1, margin);
-            EXPECT_EQ(Refusal(dialog), L"Please enter a whole number from 0 to 1000.");
+            EXPECT_EQ(Refusal(dialog), L"Please enter a number from 0 to 1000, such as 12 or 12.5.");
             EXPECT_TRUE(HasFocus(dialog, IDC_MARGINS_EDIT + 1));
         }
         InspectTab(dialog, L"Margins", "print_launch_margin_refused");

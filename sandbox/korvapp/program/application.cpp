@@ -104,6 +104,7 @@ STDMETHODIMP Application::SetStartFlag(VARIANT_BOOL on) noexcept {
 }
 
 STDMETHODIMP Application::SetHiddenMode(VARIANT_BOOL on) noexcept {
+    if (!on) NoteClosing(session_);  // The first of the close's requests.
     return Note(__func__, {on != VARIANT_FALSE});
 }
 
@@ -128,6 +129,7 @@ STDMETHODIMP Application::TakeMessages(VARIANT* messages) noexcept {
 }
 
 STDMETHODIMP Application::ExitApp() noexcept {
+    NoteClosing(session_);
     return Serve(__func__, [&] {
         session_.exit_requested = WorkClock::Now();
         PostQuitMessage(0);

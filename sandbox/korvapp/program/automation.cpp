@@ -16,12 +16,18 @@ std::wstring CallText(const std::wstring& operation, Arguments arguments) {
 }
 
 bool Admit(Session& session, const char* operation, Arguments arguments) {
+    // A release lets other calls in, which may drop more.
+    while (!session.work.IsAway() && !session.dropped_sinks.empty()) std::exchange(session.dropped_sinks, {});
     const std::wstring name = base::Widen(operation, CP_UTF8);
     if (!session.in_macro) session.director.RecordCall(CallText(name, arguments));
     if (!session.in_macro || session.work.IsAway()) ++session.add_in_operations[operation];
     const ApplicationFault* const fault = session.director.Pass(name);
     if (fault && fault->mishap == Mishap::Fail) com::Throw(fault->result);
     return !fault;
+}
+
+void NoteClosing(Session& session) {
+    if (!std::exchange(session.closing, true)) session.director.Pass(L"close");
 }
 
 com::Variant ListValue(const std::vector<com::Variant>& elements) {

@@ -29,10 +29,18 @@ std::wstring CallText(const std::wstring& operation, Arguments arguments);
 // Records an operation and plays its faults. False when it is declined; a failure is thrown.
 bool Admit(Session& session, const char* operation, Arguments arguments);
 
+// Plays the faults of the close at the first call that begins it.
+void NoteClosing(Session& session);
+
 template <class Dual, class... Others>
 class Automation : public com::DispatchObject<kKorvappLibrary, Dual, Others...> {
 public:
     explicit Automation(Session& session) : session_(session) {}
+
+    // Only the release of the add-in's last reference ends one while an event waits for the add-in.
+    ~Automation() override {
+        if (session_.work.IsAway()) ++session_.let_go_inside_events;
+    }
 
 protected:
     // The body of an operation, whose name is __func__.

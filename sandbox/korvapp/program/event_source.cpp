@@ -27,8 +27,12 @@ STDMETHODIMP ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) noexcept {
 }
 
 STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) noexcept {
-    // The sink is released only after it has left the map, as the release lets other calls in.
-    return sinks_.extract(cookie) ? S_OK : CONNECT_E_NOCONNECTION;
+    if (Serves(DIID_DKorvappEvents)) NoteClosing(session_);
+    if (session_.work.IsAway()) ++session_.let_go_inside_events;
+    auto entry = sinks_.extract(cookie);
+    if (!entry) return CONNECT_E_NOCONNECTION;
+    session_.dropped_sinks.push_back(std::move(entry.mapped()));
+    return S_OK;
 }
 
 }  // namespace sandbox

@@ -51,6 +51,7 @@ void Run() {
     if (session.exit_requested == 0) return;
     work.call_seconds = session.work.Seconds();
     work.sink_seconds = session.work.SecondsAway();
+    work.let_go_inside_events = session.let_go_inside_events;
     work.operations_received = session.add_in_operations;
     work.exit_seconds = WorkClock::Now() - session.exit_requested;
     session.director.Record(work);

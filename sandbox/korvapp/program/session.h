@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ptr.h"
 #include "sandbox/korvapp/program/director.h"
 #include "sandbox/korvapp/program/settings.h"
 
@@ -73,6 +74,11 @@ struct Session {
     std::map<std::string, int> add_in_operations;  // Those outside macros, and those of the events' sinks.
     WorkClock work;
     double exit_requested = 0;  // WorkClock::Now() when ExitApp came.
+    bool closing = false;       // The add-in has begun to close the application.
+    int let_go_inside_events = 0;
+    // The sinks that were unadvised. They are given back in the add-in's next call that comes from outside any
+    // event: not inside its own Unadvise, nor inside or just after an event that the sink may still be ending.
+    std::vector<com::Ptr<IDispatch>> dropped_sinks;
 };
 
 }  // namespace sandbox

@@ -23,6 +23,7 @@ struct Measurement {
 // Scaling is first because it reads the process's peak of memory, which nothing can reset.
 constexpr Measurement kMeasurements[] = {{L"scaling", MeasureScaling},
                                          {L"overhead", MeasureOverhead},
+                                         {L"costs", MeasureCosts},
                                          {L"dialogs", MeasureDialogs},
                                          {L"values", MeasureLongValue}};
 
@@ -44,7 +45,7 @@ bool Report(const Figure& figure) {
 
 int Main(const std::vector<std::wstring_view>& wanted) {
     if (!std::ranges::all_of(wanted, IsMeasurement)) {
-        std::fputs("usage: bench/run [scaling] [overhead] [dialogs]\n", stderr);
+        std::fputs("usage: bench/run [scaling] [overhead] [costs] [dialogs]\n", stderr);
         return kExitBadArgument;
     }
     com::Check(OleInitialize(nullptr));

@@ -19,6 +19,7 @@ using Figures = std::vector<Figure>;
 Figures MeasureScaling();
 Figures MeasureOverhead();
 Figures MeasureDialogs();
+Figures MeasureCosts();
 Figures MeasureLongValue();
 
 }  // namespace bench

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "bench/measurements.h"
-#include "bench/stage.h"
+#include "bench/run_cost.h"
 
 namespace bench {
 namespace {
 
 constexpr int kFewFiles = 100;
 constexpr int kManyFiles = 1000;
-constexpr int kSaveMs = 1000;
+constexpr int kSaveMs[] = {1000, 200};
 
 constexpr double kOverheadLimit = 1.15;
 constexpr double kOwnTimeLimit = 0.02;
@@ -25,43 +25,61 @@ constexpr size_t kShortValue = 1'000'000;
 constexpr size_t kLongValue = 3'000'000;
 constexpr double kLongValueLimit = 0.6;  // Joined part by part, it took 0.9 s.
 
-struct RunCost {
-    int files = 0;
-    double seconds = 0;
-    double peak_kib = 0;  // The most that the host has held so far, the sandbox's vault included.
-    int starts = 0;
-    int vault_calls = 0;
-    sandbox::WorkEntry application;  // Of all its processes.
-
-    double SecondsPerFile() const { return seconds / files; }
-
-    std::wstring Text() const {
-        return base::Format(L"%d files in %.2f s, %d starts, %d vault calls", files, seconds, starts, vault_calls);
-    }
-};
-
 double PeakKib() {
     PROCESS_MEMORY_COUNTERS counters{.cb = sizeof counters};
     com::CheckWin32(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
     return static_cast<double>(counters.PeakWorkingSetSize) / 1024;
 }
 
-bool IsCheckedInOutput(const sandbox::File& file) {
-    return file.path.ends_with(L".pdf") && !file.checked_out;
+// The system counts no handles for a process under Wine, but it hands them out in steps of 4 from the lowest.
+int HostHandles() {
+    int handles = 0;
+    for (uintptr_t value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++handles;
+    }
+    return handles;
 }
 
 RunCost Convert(int files, int save_ms) {
     sandbox::Scenario scenario = ConvertScenario(files);
     scenario.application.save_ms = save_ms;
+    return PerformRun(std::move(scenario), files, CheckedInOutputs);
+}
+
+}  // namespace
+
+std::wstring RunCost::Text() const {
+    return base::Format(L"%d files in %.2f s, %d starts, %d vault calls, %d handles at the start and %d at the end",
+                        files, seconds, starts, vault_calls, handles_at_start, handles_at_end);
+}
+
+double RunCost::CallsPerOutput() const {
+    return static_cast<double>(Sum(application.calls_received) + Sum(application.calls_made)) / outputs;
+}
+
+int Sum(const std::map<std::string, int>& calls) {
+    int sum = 0;
+    for (const auto& [kind, count] : calls) sum += count;
+    return sum;
+}
+
+int CheckedInOutputs(const sandbox::Play& play) {
+    return static_cast<int>(std::ranges::count_if(play.vault.Files(), [](const auto& entry) {
+        return entry.second.path.ends_with(L".pdf") && !entry.second.checked_out;
+    }));
+}
+
+RunCost PerformRun(sandbox::Scenario scenario, int outputs, int (*count_outputs)(const sandbox::Play&)) {
+    const int files = static_cast<int>(scenario.selection.size());
     Stage stage(std::move(scenario));
     sandbox::Play& play = stage.play;
 
+    const int handles_at_start = HostHandles();
     play.Perform({.with_details = false});
     const double peak_kib = PeakKib();  // Before the journal is read.
 
-    const auto outputs =
-        std::ranges::count_if(play.vault.Files(), [](const auto& entry) { return IsCheckedInOutput(entry.second); });
-    Expect(play.instance.state == TaskDone && outputs == files, "the run did not convert every file");
+    Expect(play.instance.state == TaskDone && count_outputs(play) >= outputs, "the run did not do all its work");
     const sandbox::ApplicationJournal journal = play.application.Journal();
     Expect(journal.work.size() == journal.starts.size(), "an application did not end on its own");
     sandbox::WorkEntry application;
@@ -74,32 +92,22 @@ RunCost Convert(int files, int save_ms) {
         for (const auto& [kind, calls] : work.calls_made) application.calls_made[kind] += calls;
         for (const auto& [kind, calls] : work.operations_received) application.operations_received[kind] += calls;
     }
-    return {files,
-            play.outcome.run_seconds,
-            peak_kib,
-            static_cast<int>(journal.starts.size()),
-            play.outcome.vault_calls,
-            application};
-}
-
-int Sum(const std::map<std::string, int>& calls) {
-    int sum = 0;
-    for (const auto& [kind, count] : calls) sum += count;
-    return sum;
-}
-
-// "12.00 in all: IKorvappDocument 3.00, ...", each for one output.
-std::wstring Shares(const std::map<std::string, int>& calls, int outputs) {
-    std::wstring text = base::Format(L"%.2f in all", static_cast<double>(Sum(calls)) / outputs);
-    const wchar_t* separator = L": ";
-    for (const auto& [kind, count] : calls) {
-        text += base::Format(L"%s%s %.2f", separator, base::Widen(kind, CP_UTF8), static_cast<double>(count) / outputs);
-        separator = L", ";
+    std::map<std::string, int> card_calls;
+    for (const char* operation :
+         {"IArxCardVariable::GetId", "IArxCardVariable::GetValue", "IArxBatchCardUpdate::SetValue"}) {
+        card_calls[operation] = play.vault.calls.Count(operation);
     }
-    return text;
+    return {.files = files,
+            .outputs = outputs,
+            .seconds = play.outcome.run_seconds,
+            .peak_kib = peak_kib,
+            .starts = static_cast<int>(journal.starts.size()),
+            .vault_calls = play.outcome.vault_calls,
+            .handles_at_start = handles_at_start,
+            .handles_at_end = HostHandles(),
+            .application = application,
+            .card_calls = std::move(card_calls)};
 }
-
-}  // namespace
 
 // A process's first run loads libraries and starts COM's threads, about 11 MiB whatever the number of files. So one
 // file goes ahead, and the growth is that from the short run's peak to the long one's.
@@ -138,34 +146,30 @@ Figures MeasureLongValue() {
              base::Format(L"%.2f s for one of 1 MB", short_seconds)}};
 }
 
+// What the application's processes say they worked, from their start to their exit and less the time that their
+// events spent with the add-in's sinks, is its own; all else of the run is the add-in's, its event handlers and their
+// calls between the two processes included.
 Figures MeasureOverhead() {
-    const RunCost run = Convert(kFewFiles, kSaveMs);
-    const double own_seconds = run.files * kSaveMs / 1000.0;
-    // What the application's processes say they worked, from their start to their exit and less the time that their
-    // events spent with the add-in's sinks, is its own; all else of the run is the add-in's, its event handlers and
-    // their calls between the two processes included.
-    const sandbox::WorkEntry& application = run.application;
-    const double add_in_seconds = run.seconds - application.Seconds();
-    return {
-        {L"A run's time to the application's own", run.seconds / own_seconds, kOverheadLimit,
-         run.Text() + base::Format(L"; %.0f s of saving", own_seconds)},
-        {L"The add-in's own time, share of the application's",
-         add_in_seconds / application.Seconds(),
-         kOwnTimeLimit,
-         base::Format(L"%.2f s of %.2f s, %.2f s of it in the add-in's event handlers; the application worked %.2f s "
-                      L"in calls, %.2f s starting and %.2f s exiting",
-                      add_in_seconds, run.seconds, application.sink_seconds, application.call_seconds,
-                      application.start_seconds, application.exit_seconds),
-         {base::Format(L"for each output: %.1f ms in the event handlers, and %.2f calls between the processes, the "
-                       L"macro's, the starts' and the exits' included",
-                       application.sink_seconds * 1000 / run.files,
-                       static_cast<double>(Sum(application.calls_received) + Sum(application.calls_made)) / run.files),
-          L"calls from the add-in to the application, for each output, by interface: " +
-              Shares(application.calls_received, run.files),
-          L"by operation, outside macros and from the event handlers: " +
-              Shares(application.operations_received, run.files),
-          L"calls from the application to the add-in's sinks, for each output, by interface: " +
-              Shares(application.calls_made, run.files)}}};
+    Figures figures;
+    for (const int save_ms : kSaveMs) {
+        const RunCost run = Convert(kFewFiles, save_ms);
+        const double own_seconds = run.files * save_ms / 1000.0;
+        const std::wstring saves = base::Format(L", saves of %g s", save_ms / 1000.0);
+        const sandbox::WorkEntry& application = run.application;
+        figures.push_back({L"A run's time to the application's own" + saves, run.seconds / own_seconds, kOverheadLimit,
+                           run.Text() + base::Format(L"; %.0f s of saving", own_seconds)});
+        figures.push_back(
+            {L"The add-in's own time, share of the application's" + saves,
+             run.AddInSeconds() / application.Seconds(),
+             kOwnTimeLimit,
+             base::Format(L"%.2f s of %.2f s, %.2f s of it in the add-in's event handlers; the application worked "
+                          L"%.2f s in calls, %.2f s starting and %.2f s exiting",
+                          run.AddInSeconds(), run.seconds, application.sink_seconds, application.call_seconds,
+                          application.start_seconds, application.exit_seconds),
+             {base::Format(L"for each output: %.1f ms in the event handlers",
+                           application.sink_seconds * 1000 / run.files)}});
+    }
+    return figures;
 }
 
 }  // namespace bench

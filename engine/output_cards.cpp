@@ -1,5 +1,6 @@
 #include "engine/output_cards.h"
 
+#include <algorithm>
 #include <map>
 
 #include "common/api/record_array.h"
@@ -46,12 +47,11 @@ std::vector<FileCardEntry> ParseFileCardData(IArxVaultEx& vault, IArxTaskInstanc
 }
 
 std::optional<com::Variant> SourceCardValue(const ConvertedFile& file, const DataCard& source_card, long variable_id) {
-    for (const auto& variable : source_card.variables) {
-        if (com::Get(*variable, &IArxCardVariable::GetId) != variable_id) continue;
-        if (!file.source->native) return ValueIn(*variable, L"");
-        return ValueInConfiguration([&](const std::wstring& in) { return ValueIn(*variable, in); }, file.output.label);
-    }
-    return std::nullopt;
+    const auto found = source_card.variables.find(variable_id);
+    if (found == source_card.variables.end()) return std::nullopt;
+    IArxCardVariable& variable = *found->second;
+    if (!file.source->native) return ValueIn(variable, L"");
+    return ValueInConfiguration([&](const std::wstring& in) { return ValueIn(variable, in); }, file.output.label);
 }
 
 std::optional<com::Variant> CardValueByType(const ConvertedFile& file, const DataCard& source_card,
@@ -87,9 +87,18 @@ void UpdateOutputCards(IArxVaultEx& vault, IArxTaskInstance& instance, const std
     if (entries.empty()) return;
 
     const auto batch = OpenUtility<IArxBatchCardUpdate>(vault, ArxUtil_BatchCardUpdate);
+    const bool reads_variables = std::ranges::any_of(
+        entries, [](const FileCardEntry& entry) { return entry.source_type == FileCardSourceType::SourceVariable; });
+    // The outputs of one source share its card.
+    std::map<const TaskFileRecord*, DataCard> cards;
     for (const ConvertedFile& file : files) {
         TaskFileRecord& source = *file.source;
-        const DataCard card = ReadDataCard(*RequireFile(vault, source.path), source.version, source.folder_id);
+        auto [read, is_new] = cards.try_emplace(&source);
+        if (is_new) {
+            read->second =
+                ReadDataCard(*RequireFile(vault, source.path), source.version, source.folder_id, reads_variables);
+        }
+        const DataCard& card = read->second;
         source.resolved_version = card.version;
         source.revision = card.revision;
         source.workflow_state = card.workflow_state;

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/output_path_notice.h"
 #include "engine/set_aside.h"
 #include "platform/base/path.h"
 
@@ -66,7 +65,7 @@ void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup
     step = Step::kSettingAside;
     if (!existing.Found()) {
         output.aside = SetAsideRecorded(canonical_path);
-        for (int i = 0; i < kNoticesPerNewOutput; ++i) NotifyOutputPath(kNewOutputNotice, canonical_path);
+        for (int i = 0; i < kNoticesPerNewOutput; ++i) notices_.Send(canonical_path);
         return;
     }
     step = Step::kAskingTheVault;
@@ -152,7 +151,7 @@ void OutputReplace::TakeOverPredecessors(FailureLog& log) {
 // An output that the vault does not take is tried once more on its own and, failing that, the content of the file that
 // it was to replace goes back into the vault at its path.
 void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, FailureLog& log) {
-    for (const std::wstring& path : paths) NotifyOutputPath(kNewOutputNotice, path);
+    for (const std::wstring& path : paths) notices_.Send(path);
     std::vector<std::wstring> removed;
     for (const std::wstring& path : paths) {
         if (RemovePredecessor(path, table_.Outputs().at(path), log)) removed.push_back(path);
@@ -180,7 +179,7 @@ void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, 
         for (const std::wstring& fate : fates) log.Report(E_ABORT, fate);
     }
     for (const std::wstring& path : removed) {
-        for (int i = 0; i < kNoticesAfterRemoval; ++i) NotifyOutputPath(kNewOutputNotice, path);
+        for (int i = 0; i < kNoticesAfterRemoval; ++i) notices_.Send(path);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common/api/arx.h"
 #include "engine/failure_log.h"
 #include "engine/output_batch.h"
+#include "engine/output_path_notice.h"
 #include "engine/output_table.h"
 #include "engine/unfinished_steps.h"
 #include "engine/vault_access.h"
@@ -21,8 +22,9 @@ inline constexpr wchar_t kPredecessorKeptText[] = L" The vault's file at that pa
 class OutputReplace {
 public:
     // The vault may be missing until a step needs it.
-    OutputReplace(OutputTable& table, UnfinishedSteps& steps, IArxVault* vault, bool replace_outputs)
-        : table_(table), steps_(steps), vault_(vault), replace_outputs_(replace_outputs) {}
+    OutputReplace(OutputTable& table, UnfinishedSteps& steps, OutputPathNotices& notices, IArxVault* vault,
+                  bool replace_outputs)
+        : table_(table), steps_(steps), notices_(notices), vault_(vault), replace_outputs_(replace_outputs) {}
 
     // What MakeWay was doing when it failed.
     enum class Step { kAskingTheVault, kSettingAside };
@@ -69,6 +71,7 @@ private:
 
     OutputTable& table_;
     UnfinishedSteps& steps_;
+    OutputPathNotices& notices_;
     IArxVault* vault_;
     bool replace_outputs_;
 };

@@ -173,29 +173,48 @@ void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::
                       .source = intake_.CurrentSource()});
 }
 
+namespace {
+
+void CountPrint(std::vector<TaskFileList::PrintCount>& prints, const TaskFileRecord& record) {
+    // A print whose label could not be had is none that the others can be told from.
+    const auto same =
+        record.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const TaskFileList::PrintCount& print) {
+            return base::EqualsNoCase(print.label, record.label);
+        });
+    if (same == prints.end()) {
+        prints.push_back({record.label, 1});
+    } else {
+        ++same->count;
+    }
+}
+
+}  // namespace
+
 std::vector<TaskFileList::PrintCount> TaskFileList::PrintsOf(const TaskFileRecord& source,
                                                              const std::vector<TaskFileRecord>& records) {
     std::vector<PrintCount> prints;
     for (const TaskFileRecord& record : records) {
-        if (!record.related_entry || record.source.lock().get() != &source) continue;
-        // A print whose label could not be had is none that the others can be told from.
-        const auto same =
-            record.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const PrintCount& print) {
-                return base::EqualsNoCase(print.label, record.label);
-            });
-        if (same == prints.end()) {
-            prints.push_back({record.label, 1});
-        } else {
-            ++same->count;
-        }
+        if (record.related_entry && record.source.lock().get() == &source) CountPrint(prints, record);
+    }
+    return prints;
+}
+
+TaskFileList::PrintsBySource TaskFileList::PrintsOfSources(const std::vector<TaskFileRecord>& records) {
+    PrintsBySource prints;
+    for (const TaskFileRecord& record : records) {
+        const auto source = record.source.lock();
+        if (record.related_entry && source) CountPrint(prints[source.get()], record);
     }
     return prints;
 }
 
 std::vector<std::wstring> TaskFileList::RepeatedPrints(const SourceRecords& sources) const {
     std::vector<std::wstring> lines;
+    const PrintsBySource prints = PrintsOfSources(Records());
     for (const auto& source : sources) {
-        for (const auto& [label, count] : PrintsOf(*source, Records())) {
+        const auto printed = prints.find(source.get());
+        if (printed == prints.end()) continue;
+        for (const auto& [label, count] : printed->second) {
             if (count < 2) continue;
             lines.push_back(base::Format(kRepeatedPrintText, source->path,
                                          IsDrawingFile(source->path) ? kSheetKind : kConfigurationKind, label, count));

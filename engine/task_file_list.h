@@ -55,6 +55,9 @@ public:
         int count = 0;
     };
     static std::vector<PrintCount> PrintsOf(const TaskFileRecord& source, const std::vector<TaskFileRecord>& records);
+    // The same for every printed source, from one walk over the records.
+    using PrintsBySource = std::map<const TaskFileRecord*, std::vector<PrintCount>>;
+    static PrintsBySource PrintsOfSources(const std::vector<TaskFileRecord>& records);
     // A line for each sheet or configuration that went out more than once, as when a macro was tried again.
     std::vector<std::wstring> RepeatedPrints(const SourceRecords& sources) const;
     int CountExistingOutputs(bool include_log, bool include_outside_root) const;
@@ -95,7 +98,7 @@ private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    OutputReplace Replace() { return {table_, steps_, vault_.Get(), replace_outputs_}; }
+    OutputReplace Replace() { return {table_, steps_, notices_, vault_.Get(), replace_outputs_}; }
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
     void CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
 
@@ -106,4 +109,5 @@ private:
     OutputTable table_;
     OutputIntake intake_;
     UnfinishedSteps steps_;  // What waits aside, for the run that comes after one that never ended.
+    OutputPathNotices notices_;
 };

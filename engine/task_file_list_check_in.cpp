@@ -16,6 +16,19 @@ constexpr wchar_t kCardsOrReferencesFailed[] = L"Error creating references from 
 constexpr wchar_t kOpenCheckInFailed[] = L"Checking in all checked out docs.";
 constexpr wchar_t kCheckInFailed[] = L"Unlocking files.";
 constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
+constexpr wchar_t kNoticeWaitedText[] =
+    L"Another program kept the vault client's notices waiting: it was not told of the output file '%s', nor of those "
+    L"after it.";
+constexpr wchar_t kNoticeUnansweredText[] =
+    L"The vault client did not answer when it was told of the output file '%s', and was not told of those after it.";
+
+// The vault client does not know of every output, which it would have been told of.
+void ReportHeldUpNotice(const OutputPathNotices& notices, FailureLog& log) {
+    const auto& held_up = notices.FirstHeldUp();
+    if (!held_up) return;
+    const wchar_t* const text = held_up->end == NoticeEnd::kNoTurn ? kNoticeWaitedText : kNoticeUnansweredText;
+    log.Report(HRESULT_FROM_WIN32(ERROR_TIMEOUT), base::Format(text, held_up->path));
+}
 
 }  // namespace
 
@@ -33,6 +46,7 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
         }
     });
     replace.RestoreSetAside(log);
+    ReportHeldUpNotice(notices_, log);
     return log.Unlogged();
 }
 

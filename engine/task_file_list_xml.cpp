@@ -4,6 +4,7 @@
 #include <msxml2.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "engine/task_file_list.h"
@@ -53,24 +54,30 @@ void AppendIntElement(IXMLDOMDocument& document, IXMLDOMNode& parent, const wcha
     AppendTextElement(document, parent, name, std::to_wstring(number));
 }
 
-// The printers, each named once, that a source's prints went to; none when it was not printed.
-std::optional<std::wstring> PrintersOf(const TaskFileRecord& source, const std::vector<TaskFileRecord>& records) {
-    std::optional<std::wstring> printers;
-    std::vector<std::wstring> named;
+// The printers, each named once, that each printed source's prints went to, from one walk over the records.
+using PrintersBySource = std::map<const TaskFileRecord*, std::wstring>;
+
+PrintersBySource PrintersOfSources(const std::vector<TaskFileRecord>& records) {
+    PrintersBySource printers;
+    std::map<const TaskFileRecord*, std::vector<std::wstring>> named;
     for (const TaskFileRecord& record : records) {
-        if (!record.related_entry || record.source.lock().get() != &source) continue;
-        if (!printers) printers.emplace();
-        if (std::ranges::any_of(named, [&](const auto& name) { return base::EqualsNoCase(name, record.printer); }))
+        const auto source = record.source.lock();
+        if (!record.related_entry || !source) continue;
+        std::wstring& listed = printers[source.get()];
+        std::vector<std::wstring>& names = named[source.get()];
+        if (std::ranges::any_of(names, [&](const auto& name) { return base::EqualsNoCase(name, record.printer); }))
             continue;
-        named.push_back(record.printer);
-        *printers += (printers->empty() ? L"" : kPrinterSeparator) + record.printer;
+        names.push_back(record.printer);
+        listed += (listed.empty() ? L"" : kPrinterSeparator) + record.printer;
     }
     return printers;
 }
 
-std::wstring PrintsText(const TaskFileRecord& source, const std::vector<TaskFileRecord>& records) {
+std::wstring PrintsText(const TaskFileRecord& source, const TaskFileList::PrintsBySource& prints_by_source) {
+    const auto printed = prints_by_source.find(&source);
+    if (printed == prints_by_source.end()) return {};
     std::vector<std::wstring> prints;
-    for (const auto& [label, count] : TaskFileList::PrintsOf(source, records)) {
+    for (const auto& [label, count] : printed->second) {
         if (!label.empty()) prints.push_back(count == 1 ? label : base::Format(kRepeatedPrintText, label, count));
     }
     return base::Join(prints, kPrinterSeparator);
@@ -79,7 +86,7 @@ std::wstring PrintsText(const TaskFileRecord& source, const std::vector<TaskFile
 // An output or a printed document is listed as its source, and tells of itself in the last two elements. A source of
 // a Print run tells where it was printed, if it was.
 void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileRecord& record, TaskType mode,
-                const std::vector<TaskFileRecord>& records) {
+                const PrintersBySource& printers, const TaskFileList::PrintsBySource& prints) {
     const auto source = record.source.lock();
     const TaskFileRecord& listed = source ? *source : record;
     const auto file = AppendElement(document, list, kFileElement);
@@ -97,10 +104,10 @@ void AppendFile(IXMLDOMDocument& document, IXMLDOMNode& list, const TaskFileReco
     } else {
         if (!record.configuration.empty()) append(kConfigurationElement, record.configuration);
         if (mode == TaskType::Print) {
-            const auto printers = PrintersOf(record, records);
-            append(kExtraElement, printers.value_or(L""));
-            AppendIntElement(document, *file, kPrintedElement, printers.has_value());
-            append(kPrintsElement, PrintsText(record, records));
+            const auto printed = printers.find(&record);
+            append(kExtraElement, printed == printers.end() ? L"" : printed->second);
+            AppendIntElement(document, *file, kPrintedElement, printed != printers.end());
+            append(kPrintsElement, PrintsText(record, prints));
         }
     }
 }
@@ -137,8 +144,11 @@ HRESULT TaskFileList::WriteListVariable(IArxTaskInstance& instance, TaskType mod
         const auto document = CreateDocument();
         const auto list = com::Get(*document, &IXMLDOMDocument::createElement, com::Bstr(kListElement));
         com::Check(document->putref_documentElement(list.Get()));
+        const bool is_print = mode == TaskType::Print;
+        const PrintersBySource printers = is_print ? PrintersOfSources(table_.Records()) : PrintersBySource();
+        const PrintsBySource prints = is_print ? PrintsOfSources(table_.Records()) : PrintsBySource();
         const auto append = [&](const TaskFileRecord& record) {
-            if (!record.log_file) AppendFile(*document, *list, record, mode, table_.Records());
+            if (!record.log_file) AppendFile(*document, *list, record, mode, printers, prints);
         };
         if (selection) {
             for (const auto& source : *selection) append(*source);

@@ -24,7 +24,7 @@ com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path) {
     return file;
 }
 
-DataCard ReadDataCard(IArxFile& file, long version, long folder_id) {
+DataCard ReadDataCard(IArxFile& file, long version, long folder_id, bool with_variables) {
     const auto reader = com::As<IArxCardReader>(com::Get(file, &IArxFile::OpenCard, 0));
     RecordArray<VARIANT> variables;
     RecordArray<BSTR> configurations;
@@ -37,8 +37,11 @@ DataCard ReadDataCard(IArxFile& file, long version, long folder_id) {
         reader->ReadCard(com::Variant(version), folder_id, variables.Receive(), configurations.Receive(), &details));
 
     DataCard card{details.version, std::wstring(com::View(details.revision)), std::wstring(com::View(details.state))};
-    for (const VARIANT& variable : variables) {
-        card.variables.push_back(com::As<IArxCardVariable>(com::ChangeType(variable, VT_UNKNOWN).punkVal));
+    if (!with_variables) return card;
+    for (const VARIANT& each : variables) {
+        auto variable = com::As<IArxCardVariable>(com::ChangeType(each, VT_UNKNOWN).punkVal);
+        const long id = com::Get(*variable, &IArxCardVariable::GetId);
+        card.variables.try_emplace(id, std::move(variable));
     }
     return card;
 }

@@ -1,6 +1,7 @@
 // Steps on the vault that the engine's parts share. Every failure is thrown.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,11 @@ struct DataCard {
     long version = 0;
     std::wstring revision;
     std::wstring workflow_state;
-    std::vector<com::Ptr<IArxCardVariable>> variables;
+    std::map<long, com::Ptr<IArxCardVariable>> variables;  // By id: the first of each. Only when asked for.
 };
 
-DataCard ReadDataCard(IArxFile& file, long version, long folder_id);
+// Each of the card's variables is asked for its id once, when `with_variables` wants them.
+DataCard ReadDataCard(IArxFile& file, long version, long folder_id, bool with_variables = false);
 
 // No value, or an empty text.
 bool IsBlankValue(const VARIANT& value);

@@ -102,6 +102,7 @@ private:
 Play::Play(Scenario scenario, const std::wstring& root, const std::wstring& journal_folder)
     : vault(root),
       application(journal_folder, scenario.application),
+      notices(scenario.listener),
       scenario_(std::move(scenario)),
       printers_(scenario_.printers) {
     FillVault();

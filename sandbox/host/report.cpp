@@ -139,6 +139,14 @@ void AppendFileLines(const Vault& vault, std::vector<std::wstring>& lines) {
     }
 }
 
+json NoticesJson(const Play& play) {
+    json notices = json::array();
+    for (const Notice& notice : play.notices.Notices()) {
+        notices.push_back({{"kind", notice.kind}, {"path", play.vault.RelativePath(notice.path)}});
+    }
+    return notices;
+}
+
 }  // namespace
 
 json Report(const Play& play) {
@@ -155,6 +163,7 @@ json Report(const Play& play) {
         {"files", FilesJson(play.vault)},
         {"prints", PrintsJson(play.vault, journal)},
         {"messages", outcome.messages},
+        {"notices", NoticesJson(play)},
         {"application",
          {{"starts", journal.starts.size()}, {"macros", journal.macros.size()}, {"running", outcome.running}}},
         {"vaultCalls", outcome.vault_calls},

@@ -24,6 +24,8 @@ constexpr Named<Mishap> kMishaps[] = {{"fail", Mishap::Fail},           {"crash"
                                       {"hang", Mishap::Hang},           {"dialog", Mishap::Dialog},
                                       {"scheduler", Mishap::Scheduler}, {"grow", Mishap::Grow}};
 constexpr Named<ArxTaskState> kRequests[] = {{"cancel", TaskCancelled}, {"suspend", TaskSuspendRequested}};
+constexpr Named<Listener> kListeners[] = {
+    {"answering", Listener::kAnswering}, {"silent", Listener::kSilent}, {"busy", Listener::kBusy}};
 constexpr Named<HRESULT> kVaultMishaps[] = {{"fail", E_FAIL}, {"deny", kArxNoPermission}};
 constexpr wchar_t kEndsHost[] = L"die";
 
@@ -121,8 +123,9 @@ private:
     }
 
     void ReadVault(const ScenarioNode& node) {
-        NoteKeys(node, {"variables", "folders", "files", "denied"});
+        NoteKeys(node, {"variables", "folders", "files", "denied", "listener"});
         scenario_.variables = node["variables"].Texts();
+        if (node["listener"]) scenario_.listener = node["listener"].OneOf(kListeners);
         for (const ScenarioNode& folder : node["folders"].Items()) {
             scenario_.folders.push_back(ReadPath(folder));
             NoteFolder(scenario_.folders.back(), folder);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sandbox/korvapp/control.h"
+#include "sandbox/vault/notice_server.h"
 #include "sandbox/vault/selection.h"
 #include "sandbox/vault/task.h"
 
@@ -36,6 +37,7 @@ struct Scenario {
     std::vector<std::wstring> folders;
     std::vector<ScenarioFile> files;
     std::vector<std::pair<Right, std::wstring>> denials;
+    Listener listener = Listener::kAnswering;
     std::vector<std::wstring> printers;
     ApplicationBehaviour application;
 

@@ -31,15 +31,17 @@ constexpr struct Conversion {
     const wchar_t* output;
 } kConversions[] = {{L"A.kvpprt", L"PDF\\A.pdf"}, {L"B.kvpasm", L"PDF\\B.pdf"}, {L"Drawings\\C.kvpdrw", L"PDF\\C.pdf"}};
 
-// A case fails every so-manyth call, so that the cases are short, alike in length, and can run side by side.
-constexpr int kShards = 12;
+// The calls of each kind that the run makes at most, in any of the ways that the cases play it: each case fails one.
+// A run that makes more is found out by FaultSweepCalls.
+constexpr int kVaultCalls = 93;
+constexpr int kTaskCalls = 108;
 
 const base::RegistryValue kLoadedAtStart = base::RegistryValue::Number(1);
 
-// The calls that fail, replaces outputs, has an error log, first call to fail.
-using Shard = std::tuple<const char*, bool, bool, int>;
+// The calls that fail, replaces outputs, has an error log, the call that fails (from 1).
+using Case = std::tuple<const char*, bool, bool, int>;
 
-class FaultSweep : public ScenarioTest, public testing::WithParamInterface<Shard> {
+class FaultSweep : public ScenarioTest, public testing::WithParamInterface<Case> {
 protected:
     FaultSweep() {
         options.with_setup = options.with_launch = options.with_details = false;
@@ -47,19 +49,23 @@ protected:
         options.before_run = [this](sandbox::Play& stage) { files_before_ = stage.vault.Files(); };
     }
 
-    void PlayFailing(int call) {
-        const auto [calls, replaces, has_log, first_call] = GetParam();
-        json changes{{"faults", {{{"at", calls}, {"call", call}, {"do", "fail"}}}}};
-        changes["task"]["variables"] = {{"ReplaceOutput", replaces}, {"ErrorLogPath", has_log ? json("Logs") : json()}};
+    // Call 0 is none.
+    void PlayFailing() {
+        const auto [calls, replaces, has_log, call] = GetParam();
+        json changes{
+            {"task",
+             {{"variables", {{"ReplaceOutput", replaces}, {"ErrorLogPath", has_log ? json("Logs") : json()}}}}}};
+        if (call > 0) changes["faults"] = {{{"at", calls}, {"call", call}, {"do", "fail"}}};
         Play(kScenario, changes.dump());
     }
+
+    int CountOfCalls() const { return static_cast<int>(FailingCalls().size()); }
 
     // None when the run made fewer calls.
     std::optional<std::string> NameOfCall(int number) const {
         const auto failing = FailingCalls();
         return number <= std::ssize(failing) ? std::optional(std::string(failing[number - 1].operation)) : std::nullopt;
     }
-
     // Nothing can tell of a failure to set the final status but the command's result. The run tries once more, and
     // makes no other call of its task instance.
     bool IsFinalStatus(int number) const {
@@ -148,32 +154,52 @@ private:
 };
 
 TEST_P(FaultSweep, NothingIsLostOrFalselyDone) {
-    for (int call = std::get<3>(GetParam());; call += kShards) {
-        PlayFailing(call);
-        const auto failed = NameOfCall(call);
-        SCOPED_TRACE(testing::Message() << "call " << call << ": " << failed.value_or("none failed"));
-        if (!failed || !IsFinalStatus(call)) ExpectSoundEnd();
-        if (!failed) break;
+    const int call = std::get<3>(GetParam());
+    PlayFailing();
+    const auto failed = NameOfCall(call);
+    SCOPED_TRACE(testing::Message() << "call " << call << ": " << failed.value_or("none failed"));
+    if (!failed || !IsFinalStatus(call)) ExpectSoundEnd();
+    if (!failed) {
+        EXPECT_EQ(play->instance.state, TaskDone) << report;
     }
-    EXPECT_EQ(play->instance.state, TaskDone) << report;
 }
 
-std::string ShardName(const testing::TestParamInfo<Shard>& shard) {
-    const auto [calls, replaces, has_log, first_call] = shard.param;
-    return std::string(replaces ? "Replace" : "NewVersion") + (has_log ? "WithLog" : "WithoutLog") +
-           std::to_string(first_call);
+// A run without a failure, which makes no more calls than there are cases to fail them.
+class FaultSweepCalls : public FaultSweep {};
+
+TEST_P(FaultSweepCalls, ReachEveryCall) {
+    PlayFailing();
+    EXPECT_EQ(play->instance.state, TaskDone) << report;
+    EXPECT_LE(CountOfCalls(), std::get<0>(GetParam()) == sandbox::kAnyTaskOperation ? kTaskCalls : kVaultCalls);
+}
+
+std::string CallsName(const testing::TestParamInfo<Case>& info) {
+    const auto [calls, replaces, has_log, call] = info.param;
+    return std::string(calls == sandbox::kAnyTaskOperation ? "TaskInstance" : "Vault") +
+           (replaces ? "Replace" : "NewVersion") + (has_log ? "WithLog" : "WithoutLog");
+}
+
+INSTANTIATE_TEST_SUITE_P(, FaultSweepCalls,
+                         testing::Combine(testing::Values(sandbox::kAnyVaultOperation, sandbox::kAnyTaskOperation),
+                                          testing::Bool(), testing::Bool(), testing::Values(0)),
+                         CallsName);
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    const auto [calls, replaces, has_log, call] = info.param;
+    return std::string(replaces ? "Replace" : "NewVersion") + (has_log ? "WithLog" : "WithoutLog") + "Call" +
+           std::to_string(call);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultSweep,
                          testing::Combine(testing::Values(sandbox::kAnyVaultOperation), testing::Bool(),
-                                          testing::Bool(), testing::Range(1, kShards + 1)),
-                         ShardName);
+                                          testing::Bool(), testing::Range(1, kVaultCalls + 1)),
+                         CaseName);
 
 // The task instance's calls are alike for both ways of storing outputs.
 INSTANTIATE_TEST_SUITE_P(TaskInstance, FaultSweep,
                          testing::Combine(testing::Values(sandbox::kAnyTaskOperation), testing::Values(true),
-                                          testing::Bool(), testing::Range(1, kShards + 1)),
-                         ShardName);
+                                          testing::Bool(), testing::Range(1, kTaskCalls + 1)),
+                         CaseName);
 
 constexpr Conversion kTwoConversions[] = {{L"A.kvpprt", L"PDF\\A.pdf"}, {L"B.kvpasm", L"PDF\\B.pdf"}};
 

@@ -31,43 +31,53 @@ protected:
     const sandbox::File& PutOldOutput() { return vault.Put({.path = L"Out\\a.pdf", .content = "old"}); }
 };
 
+constexpr const wchar_t* kSpellingsOfOut[] = {
+    L"<VaultPath>\\Out\\",        L"<VaultPath>\\OUT\\",           L"<VaultPath>\\Out.\\",
+    L"<VaultPath>/Out//",         L"<VaultPath>\\x\\..\\Out\\.\\", L"\\\\?\\<VaultPath>\\Out\\",
+    L"\\\\.\\<VaultPath>\\Out\\", L"\\\\.\\<VaultPath>\\Out.\\",   L"//?/<VaultPath>/Out./",
+};
+
+// Replaces outputs, the spelling of the folder.
+class SpellingsOfAVaultFile : public PathSpellings, public testing::WithParamInterface<std::tuple<bool, size_t>> {};
+
 // Where the script saves over a checked-in file, that file gets a new version or, replacing, a successor in its
 // place; a new file is added. Either way the vault has one file for each that the application wrote.
-TEST_F(PathSpellings, OfAVaultFileLeadToIt) {
-    const wchar_t* const folders[] = {
-        L"<VaultPath>\\Out\\",        L"<VaultPath>\\OUT\\",           L"<VaultPath>\\Out.\\",
-        L"<VaultPath>/Out//",         L"<VaultPath>\\x\\..\\Out\\.\\", L"\\\\?\\<VaultPath>\\Out\\",
-        L"\\\\.\\<VaultPath>\\Out\\", L"\\\\.\\<VaultPath>\\Out.\\",   L"//?/<VaultPath>/Out./",
-    };
-    for (const bool replaces : {false, true}) {
-        instance.variables[vars::kReplaceOutput] = replaces;
-        for (const wchar_t* const folder : folders) {
-            for (const wchar_t* const name : {L"a.pdf", L"A.PDF", L"new.pdf", L"NEW.pdf"}) {
-                const std::wstring path = folder + std::wstring(name);
-                SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (replaces ? " replacing" : ""));
-                const sandbox::File old = PutOldOutput();
-                const size_t files_before = vault.Files().size();
-                SaveTo(path);
+TEST_P(SpellingsOfAVaultFile, LeadToIt) {
+    const auto [replaces, folder] = GetParam();
+    instance.variables[vars::kReplaceOutput] = replaces;
+    for (const wchar_t* const name : {L"a.pdf", L"A.PDF", L"new.pdf", L"NEW.pdf"}) {
+        const std::wstring path = kSpellingsOfOut[folder] + std::wstring(name);
+        SCOPED_TRACE(base::Narrow(path, CP_UTF8));
+        const sandbox::File old = PutOldOutput();
+        const size_t files_before = vault.Files().size();
+        SaveTo(path);
 
-                ExpectDone();
-                const bool is_new = base::StartsWithNoCase(name, L"new");
-                const sandbox::File& output = vault.FileAt(is_new ? L"Out\\new.pdf" : L"Out\\a.pdf");
-                EXPECT_FALSE(output.checked_out);
-                EXPECT_EQ(base::ReadBytes(vault.LocalPath(output.path)), output.content);
-                EXPECT_THAT(output.content, HasSubstr("a.kvpprt"));
-                EXPECT_EQ(vault.Files().size(), files_before + (is_new ? 1 : 0));
-                if (is_new) {
-                    EXPECT_EQ(output.version, 1);
-                    EXPECT_EQ(vault.FileAt(L"Out\\a.pdf").version, old.version);
-                    vault.Remove(output.id, true);
-                } else {
-                    EXPECT_EQ(output.id == old.id, !replaces);
-                    EXPECT_EQ(output.version, replaces ? 1 : old.version + 1);
-                }
-            }
+        ExpectDone();
+        const bool is_new = base::StartsWithNoCase(name, L"new");
+        const sandbox::File& output = vault.FileAt(is_new ? L"Out\\new.pdf" : L"Out\\a.pdf");
+        EXPECT_FALSE(output.checked_out);
+        EXPECT_EQ(base::ReadBytes(vault.LocalPath(output.path)), output.content);
+        EXPECT_THAT(output.content, HasSubstr("a.kvpprt"));
+        EXPECT_EQ(vault.Files().size(), files_before + (is_new ? 1 : 0));
+        if (is_new) {
+            EXPECT_EQ(output.version, 1);
+            EXPECT_EQ(vault.FileAt(L"Out\\a.pdf").version, old.version);
+            vault.Remove(output.id, true);
+        } else {
+            EXPECT_EQ(output.id == old.id, !replaces);
+            EXPECT_EQ(output.version, replaces ? 1 : old.version + 1);
         }
     }
 }
+
+std::string SpellingName(const testing::TestParamInfo<std::tuple<bool, size_t>>& info) {
+    const auto [replaces, folder] = info.param;
+    return (replaces ? "Replacing" : "NewVersion") + std::to_string(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SpellingsOfAVaultFile,
+                         testing::Combine(testing::Bool(), testing::Range<size_t>(0, std::size(kSpellingsOfOut))),
+                         SpellingName);
 
 // Windows sends what is saved to a device name nowhere, and some names it makes only through its verbatim prefix,
 // where no other spelling reaches them. The run says so, and the vault's file is left as it was.

@@ -22,16 +22,24 @@ constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
 HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& instance, MacroBuilder& builder) {
     FailureLog log(builder);
     OutputReplace replace = Replace();
+    bool is_checked_in = false;
     log.Try(kFileNotAdded, [&] {
         intake_.SettleClaims(table_);
         intake_.ReportLostOutputs(table_, log);
         replace.SettleUnwrittenOutputs(log);
         if (!table_.Records().empty() && AddNewOutputs(vault, log)) {
             replace.TakeOverPredecessors(log);
-            CheckInOutputs(vault, instance, log);
+            is_checked_in = CheckInOutputs(vault, instance, log);
         }
     });
     replace.RestoreSetAside(log);
+    // Whatever stopped the check-in, also before the run's own files were added, each file that the run checked out
+    // is named.
+    if (!is_checked_in) {
+        for (const TaskFileRecord& record : table_.Records()) {
+            if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
+        }
+    }
     return log.Unlogged();
 }
 
@@ -53,12 +61,12 @@ bool TaskFileList::AddNewOutputs(IArxVault& vault, FailureLog& log) {
     return batch.IsEmpty() ? !any_refused : Replace().CommitOutputs(batch, log);
 }
 
-void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log) {
+bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log) {
     std::vector<ArxItemRef> files;
     for (const TaskFileRecord& record : table_.Records()) {
         if (record.checked_out) files.push_back({record.document_id, record.folder_id});
     }
-    if (files.empty()) return;
+    if (files.empty()) return true;
 
     const auto describe_outputs = [&] {
         UpdateOutputCards(*vault_, instance, table_.ConvertedFiles());
@@ -73,10 +81,7 @@ void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
             return false;
         return log.Try(kCheckInFailed, [&] { return CheckIn(*batch, vault, files, MakeRef<CheckInCallback>().Get()); });
     };
-    if (check_in()) return;
-    for (const TaskFileRecord& record : table_.Records()) {
-        if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
-    }
+    return check_in();
 }
 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {

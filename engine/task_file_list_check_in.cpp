@@ -40,6 +40,7 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
             if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
         }
     }
+    steps_.ForgetCheckOuts();
     return log.Unlogged();
 }
 

@@ -41,6 +41,9 @@ constexpr wchar_t kLeftOverNotFinishedText[] =
     L"record is '%s'.";
 constexpr wchar_t kLeftOverUnreadText[] =
     L"What runs on this vault that did not come to an end left could not be read.";
+constexpr wchar_t kLeftOverCheckedInText[] =
+    L"A run on this vault that did not come to an end had left its output at '%s' checked out. It is checked in as "
+    L"that run left it.";
 constexpr wchar_t kNotInPlaceText[] = L"The output file '%s' could not be put in its place. It is at '%s'.";
 
 HRESULT LastError() {
@@ -104,10 +107,15 @@ void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
     }
 }
 
+// Each file that the vault took in is checked out until the run's check-in.
 bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
-    return batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
+    std::vector<std::wstring> taken;
+    const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
         TakeAnswer(path, asked, result, log);
+        if (asked && table_.RecordOf(table_.Outputs().at(path)).checked_out) taken.push_back(path);
     });
+    com::Attempt([&] { steps_.SetCheckedOut(taken); });
+    return committed;
 }
 
 void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result,
@@ -171,7 +179,7 @@ void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, 
             continue;
         }
         base::RemoveFile(std::exchange(output.aside, {}));
-        steps_.Clear(path);
+        com::Attempt([&] { steps_.Set({.path = path, .checked_out = true}); });
         fates.push_back(base::Format(kReplacedText, path));
     }
     // Where any went wrong, the log tells of every file that the run removed.
@@ -289,8 +297,14 @@ void OutputReplace::AddNewVersion(const std::wstring& canonical_path, Output& ou
                    log, /*keeps_predecessor_aside=*/false))) {
         return;
     }
-    table_.RecordOf(output).checked_out = PutInPlace(canonical_path, output, written, log);
-    steps_.Clear(canonical_path);
+    const bool is_in_place = PutInPlace(canonical_path, output, written, log);
+    table_.RecordOf(output).checked_out = is_in_place;
+    // Only the run's own check-out waits for its check-in.
+    if (is_in_place && !output.was_checked_out) {
+        com::Attempt([&] { steps_.Set({.path = canonical_path, .checked_out = true}); });
+    } else {
+        steps_.Clear(canonical_path);
+    }
 }
 
 // The vault removes the file with its local copy, and the output is then at the path, to be added as a new file.
@@ -338,15 +352,24 @@ void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log
     if (is_successor_in) {
         if (!base::RemoveFile(step.aside) || !base::RemoveFile(step.written)) com::Throw(LastError());
         if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverSuccessorText, step.path));
+        CheckInLeftOver(now, step.path, log);
         return;
     }
     if (!base::RemoveFile(step.written)) com::Throw(LastError());
     if (has_aside && !PutBack(step.aside, step.path)) com::Throw(LastError());
     if (!was_removed) {
         if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverPutBackText, step.path));
+        if (step.checked_out) CheckInLeftOver(now, step.path, log);
         return;
     }
     if (!base::PathExists(step.path)) com::Throw(kArxFileNotFound);
     com::Check(AddAndCheckInAlone(vault, step.path));
     log.Report(E_ABORT, base::Format(kLeftOverContentBackText, step.path));
+}
+
+// The file that the run checked out, or added, for its output has that output as its local copy.
+void OutputReplace::CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log) {
+    if (!now.Found() || !com::Get(*now.file, &IArxFile::GetCheckedOut)) return;
+    com::Check(AddAndCheckInAlone(com::Require(vault_), canonical_path));
+    log.Report(E_ABORT, base::Format(kLeftOverCheckedInText, canonical_path));
 }

@@ -68,6 +68,7 @@ private:
                                                                  FailureLog& log);
     std::wstring PutBackRemovedContent(const std::wstring& canonical_path, Output& output, FailureLog& log);
     void FinishLeftOverStep(const SetAsideStep& step, FailureLog& log);
+    void CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log);
 
     OutputTable& table_;
     UnfinishedSteps& steps_;

@@ -100,7 +100,8 @@ private:
 
     OutputReplace Replace() { return {table_, steps_, notices_, vault_.Get(), replace_outputs_}; }
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
-    void CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
+    // False when the check-in did not take place.
+    bool CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
 
     com::Ptr<IArxVaultEx> vault_;
     std::wstring root_path_;

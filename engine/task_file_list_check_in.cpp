@@ -36,17 +36,26 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
     FailureLog log(builder);
     OutputReplace replace = Replace();
     intake_.ReleaseHeldPaths();
+    bool is_checked_in = false;
     log.Try(kFileNotAdded, [&] {
         intake_.SettleClaims(table_);
         intake_.ReportLostOutputs(table_, log);
         replace.SettleUnwrittenOutputs(log);
         if (!table_.Records().empty() && AddNewOutputs(vault, log)) {
             replace.TakeOverPredecessors(log);
-            CheckInOutputs(vault, instance, log);
+            is_checked_in = CheckInOutputs(vault, instance, log);
         }
     });
     replace.RestoreSetAside(log);
     ReportHeldUpNotice(notices_, log);
+    // Whatever stopped the check-in, also before the run's own files were added, each file that the run checked out
+    // is named.
+    if (!is_checked_in) {
+        for (const TaskFileRecord& record : table_.Records()) {
+            if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
+        }
+    }
+    steps_.ForgetCheckOuts();
     return log.Unlogged();
 }
 
@@ -68,12 +77,12 @@ bool TaskFileList::AddNewOutputs(IArxVault& vault, FailureLog& log) {
     return batch.IsEmpty() ? !any_refused : Replace().CommitOutputs(batch, log);
 }
 
-void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log) {
+bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log) {
     std::vector<ArxItemRef> files;
     for (const TaskFileRecord& record : table_.Records()) {
         if (record.checked_out) files.push_back({record.document_id, record.folder_id});
     }
-    if (files.empty()) return;
+    if (files.empty()) return true;
 
     const auto describe_outputs = [&] {
         UpdateOutputCards(*vault_, instance, table_.ConvertedFiles());
@@ -88,10 +97,7 @@ void TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
             return false;
         return log.Try(kCheckInFailed, [&] { return CheckIn(*batch, vault, files, MakeRef<CheckInCallback>().Get()); });
     };
-    if (check_in()) return;
-    for (const TaskFileRecord& record : table_.Records()) {
-        if (record.checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, record.path));
-    }
+    return check_in();
 }
 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {

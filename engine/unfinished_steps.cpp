@@ -18,7 +18,8 @@ constexpr wchar_t kRecordsFolder[] = L"KVTaskAddIn\\Unfinished";
 constexpr wchar_t kRecordExtension[] = L".steps";
 constexpr wchar_t kNewRecordExtension[] = L".new";
 constexpr wchar_t kFieldSeparator[] = L"\t";  // No path holds one.
-constexpr size_t kFieldCount = 4;
+constexpr size_t kFieldCount = 5;
+constexpr size_t kFieldCountWithoutCheckOut = 4;  // Of a record written before check-outs were steps.
 
 // A vault is known on this machine by its root. Its name would be the folder's, were it not for the characters that a
 // root may hold and a name may not.
@@ -66,8 +67,11 @@ std::vector<SetAsideStep> ReadSteps(const std::wstring& file) {
             fields.push_back(line.substr(begin, end - begin));
         }
         fields.push_back(line.substr(begin));
-        if (fields.size() != kFieldCount || fields[0].empty()) continue;
-        steps.push_back({fields[0], fields[1], fields[2], std::wcstol(fields[3].c_str(), nullptr, 10)});
+        if ((fields.size() != kFieldCount && fields.size() != kFieldCountWithoutCheckOut) || fields[0].empty()) {
+            continue;
+        }
+        steps.push_back({fields[0], fields[1], fields[2], std::wcstol(fields[3].c_str(), nullptr, 10),
+                         fields.size() == kFieldCount && fields[4] == L"1"});
     }
     return steps;
 }
@@ -81,15 +85,37 @@ void UnfinishedSteps::Begin(const std::wstring& vault_root) {
     file_ = base::JoinPath(VaultFolder(vault_root), ThisRunName() + kRecordExtension);
 }
 
+std::vector<SetAsideStep>::iterator UnfinishedSteps::Known(const std::wstring& path) {
+    return std::ranges::find_if(steps_, [&](const SetAsideStep& each) { return base::EqualsNoCase(each.path, path); });
+}
+
 void UnfinishedSteps::Set(const SetAsideStep& step) {
-    const auto known = std::ranges::find_if(
-        steps_, [&](const SetAsideStep& each) { return base::EqualsNoCase(each.path, step.path); });
+    const auto known = Known(step.path);
     if (known == steps_.end()) {
         steps_.push_back(step);
     } else {
         *known = step;
     }
     Write();
+}
+
+void UnfinishedSteps::SetCheckedOut(const std::vector<std::wstring>& paths) {
+    if (paths.empty()) return;
+    for (const std::wstring& path : paths) {
+        auto known = Known(path);
+        if (known == steps_.end()) known = steps_.insert(steps_.end(), {.path = path});
+        known->checked_out = true;
+    }
+    Write();
+}
+
+void UnfinishedSteps::ForgetCheckOuts() {
+    if (std::erase_if(steps_, [](const SetAsideStep& each) {
+            return each.checked_out && each.aside.empty() && each.written.empty();
+        }) == 0) {
+        return;
+    }
+    com::Attempt([&] { Write(); });
 }
 
 void UnfinishedSteps::Clear(const std::wstring& path) {
@@ -109,7 +135,9 @@ void UnfinishedSteps::Write() const {
     }
     std::wstring text;
     for (const SetAsideStep& step : steps_) {
-        text += base::Join({step.path, step.aside, step.written, std::to_wstring(step.removed_id)}, kFieldSeparator);
+        text += base::Join(
+            {step.path, step.aside, step.written, std::to_wstring(step.removed_id), step.checked_out ? L"1" : L"0"},
+            kFieldSeparator);
         text += L"\n";
     }
     const std::string bytes = base::Narrow(text, CP_UTF8);

@@ -11,6 +11,8 @@ struct SetAsideStep {
     std::wstring aside;    // What lay at the path: a vault file's local copy, or a file of nobody's. Empty for none.
     std::wstring written;  // The output, while the vault's local copy is back at the path. Empty for none.
     long removed_id = 0;   // The vault file that is being removed to make way for the output.
+    // The vault's file at the path is checked out, or was added, for the run's check-in; the output is its local copy.
+    bool checked_out = false;
 };
 
 // The steps of one run, in a file of its own in the per-user application data, under a folder for the vault's root.
@@ -22,8 +24,12 @@ public:
 
     // Records the step before it is taken. A record that cannot be written is thrown, and the step must not follow.
     void Set(const SetAsideStep& step);
+    // The vault's files at the paths are checked out for the run's check-in, whatever else of their steps waits.
+    void SetCheckedOut(const std::vector<std::wstring>& paths);
     // The step is over: nothing of it waits anywhere.
     void Clear(const std::wstring& path);
+    // The check-in has come, or the run has told of each file that it left checked out.
+    void ForgetCheckOuts();
 
     // The records that runs which have ended without finishing left on the vault.
     struct LeftOver {
@@ -34,6 +40,7 @@ public:
     static void Forget(const LeftOver& left_over);
 
 private:
+    std::vector<SetAsideStep>::iterator Known(const std::wstring& path);
     void Write() const;
 
     std::wstring file_;

@@ -259,7 +259,24 @@ class TroubleSweep : public ScenarioTest, public testing::WithParamInterface<Tro
 protected:
     TroubleSweep() {
         options.with_setup = options.with_launch = options.with_details = false;
-        options.before_run = [this](sandbox::Play& stage) { files_before_ = stage.vault.Files(); };
+        options.before_run = [this](sandbox::Play& stage) {
+            files_before_ = stage.vault.Files();
+            // The run in this process is the one after a host that ended, if one did.
+            stage.vault.calls.observer = [this, &stage,
+                                          observed = stage.vault.calls.observer](const sandbox::Call& call) {
+                observed(call);
+                if (call.Is("IArxTaskInstance::BeginProgress")) ExpectNothingLeftOver(stage.vault);
+            };
+        };
+    }
+
+    // Its own work begins on a vault where nothing of a run before is checked out or waits aside.
+    void ExpectNothingLeftOver(const sandbox::Vault& vault) const {
+        SCOPED_TRACE("as the run's own work begins");
+        for (const auto& [id, file] : vault.Files()) EXPECT_FALSE(file.checked_out) << file.path;
+        for (const std::wstring& path : FilesBelow(vault.Root())) {
+            EXPECT_FALSE(base::FileName(path).ends_with(L".kept")) << base::Narrow(path, CP_UTF8);
+        }
     }
 
     // Every vault file is as it was, or an output of its own source has taken its place.

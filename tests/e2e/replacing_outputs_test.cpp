@@ -4,6 +4,7 @@
 #include "platform/base/path.h"
 #include "tests/e2e/two_outputs.h"
 #include "tests/support/scenario.h"
+#include "tests/support/small_macros.h"
 
 namespace {
 
@@ -130,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsIn, testing::ValuesIn(kAddTroubles),
                          });
 
 }  // namespace
+
+// A script that saves its source over itself has that file checked out from the start; whatever stops the check-in
+// before it comes, the log names the file.
+TEST_F(ReplacingOutputs, AFileLeftCheckedOutIsNamedWhateverStopsTheCheckIn) {
+    const json script_task{
+        {"vault", {{"files", {{{"path", "P.kvpprt"}}}}}},
+        {"task",
+         {{"type", "script"},
+          {"variables", {{"ErrorLogPath", "Logs"}}},
+          {"script", Narrow(MacroWith(L"<Filepath>", L"Save \"<Filepath>\"\nSave \"<Filepath>.pdf\""))}}},
+        {"selection", {"P.kvpprt"}}};
+    const json stops[] = {
+        {{"at", "IArxVault::OpenUtility"}, {"subject", "16"}, {"call", 1}, {"do", "fail"}},
+        {{"at", "IArxBatchAdd::AddFile"}, {"call", 1}, {"do", "fail"}},
+        {{"at", "IArxBatchAdd::Commit"}, {"call", 1}, {"do", "fail"}},
+        {{"at", "IArxBatchCheckIn::Run"}, {"call", 1}, {"do", "fail"}},
+    };
+    for (const json& stop : stops) {
+        SCOPED_TRACE(stop.dump());
+        Play(script_task.dump(), json{{"faults", {stop}}}.dump());
+        EXPECT_EQ(report["status"], 9) << report;
+        ASSERT_TRUE(play->vault.FileAt(L"P.kvpprt").checked_out) << report;
+        const std::wstring told =
+            base::Format(L"The file '%s' is left checked out.", play->vault.LocalPath(L"P.kvpprt"));
+        EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+    }
+}
 
 // A host that ends at a vault call, and what the next run on the vault finds of each replaced file and does with it.
 struct HostEnd {

@@ -18,7 +18,7 @@
 class ScenarioTest : public testing::Test {
 protected:
     // Plays the scenario in a new vault. `changes` is merged into it first, object by object. The test fails if
-    // a key is unknown or the add-in leaks an object of the vault.
+    // a key is unknown, the add-in leaks an object of the vault, or a run leaves steps recorded for a later one.
     void Play(std::string_view scenario, std::string_view changes = "{}");
 
     // The report's entry of a vault file, or null.

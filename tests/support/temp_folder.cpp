@@ -9,12 +9,14 @@
 #include "platform/base/text.h"
 #include "platform/com/error.h"
 
+// A name that a test before left, or that the system still holds while it lets a folder go, is passed over.
 TempFolder::TempFolder() {
-    for (int number = 1;; ++number) {
+    constexpr int kNames = 1000;
+    for (int number = 1; number <= kNames; ++number) {
         path_ = base::Format(L"%skv%d", base::TempFolder(), number);
         if (CreateDirectoryW(path_.c_str(), nullptr)) return;
-        com::CheckWin32(GetLastError() == ERROR_ALREADY_EXISTS);
     }
+    com::Throw(com::LastError());
 }
 
 TempFolder::~TempFolder() {

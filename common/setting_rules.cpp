@@ -63,7 +63,9 @@ constexpr SettingRule kRules[] = {
     // Convert
     {vars::kSourceRefs, L"Source file references", VT_I4, 6, 1, 6, kReferenceChoices},
     {vars::kPromptOutput, L"Allow the user to change the output path", VT_BOOL, 1, 0, 1},
-    {vars::kReplaceOutput, L"Duplicate File Name Handling", VT_BOOL, 1, 0, 1},
+    // A new task replaces, but a run without the setting makes new versions, and one that cannot be read removes no
+    // file from the vault either.
+    {vars::kReplaceOutput, L"Duplicate File Name Handling", VT_BOOL, 0, 0, 1},
     {vars::kRefToSource, L"Create a reference from the destination file to the source file", VT_BOOL, 0, 0, 1},
     {vars::kOutputConfs, L"Configurations to output", VT_I4, 3, 2, 9, kOutputChoices},
     {vars::kFileConfs, L"Multi-configuration output", VT_I4, 5, 2, 5, kFileChoices},

@@ -34,6 +34,7 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
         const wchar_t* name;
         com::Variant stored;
         const wchar_t* named;
+        const wchar_t* shown = nullptr;  // When it is not what a new task shows.
     } cases[] = {
         {print, L"__printer_usedrwnfo", L"yes",
          L"Use paper size, scale and orientation stored in drawing if available holds \"yes\", not True or False"},
@@ -61,14 +62,15 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
          L"Assembly: Select Views to include holds \"\", not a whole number from 0 to 15"},
         {convert, L"PartPrimaryViews", 3,
          L"Part: Primary Views holds \"3\", not a sum of some of 4, 8, 16, 32, 64, 128, 256, 512, 1024"},
-        {convert, L"ReplaceOutput", L"yes", L"Duplicate File Name Handling holds \"yes\", not True or False"},
+        // Shown as what a run takes it for: a new version, which removes no vault file.
+        {convert, L"ReplaceOutput", L"yes", L"Duplicate File Name Handling holds \"yes\", not True or False", L"0"},
         {convert, L"FileFormat", L"ACIS (*.stp)",
          L"Output file format holds \"ACIS (*.stp)\", not one of the formats of the list"},
         {acis, L"AcisVersion", 99, L"ACIS: Version holds \"99\", not a whole number from 0 to 18"},
         {acis, L"AcisGeometry", 7, L"ACIS: geometry holds \"7\", not one of 0, 1, 2"},
         {script, L"__kv_version", L"latest", L"Korvane version to use holds \"latest\", not a whole number"},
     };
-    for (const auto& [task, name, stored, named] : cases) {
+    for (const auto& [task, name, stored, named, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
         const com::Variant fresh = SetUp(task).at(name);
         EXPECT_THAT(host.messages, testing::IsEmpty());
@@ -79,7 +81,7 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
         ASSERT_THAT(host.messages, ElementsAre(HasSubstr(std::wstring(named) + L".")));
         EXPECT_THAT(host.messages[0], testing::StartsWith(L"Some of the stored settings of this task cannot be read."));
         EXPECT_EQ(saved.vt, fresh.vt);
-        EXPECT_EQ(com::ToText(saved), com::ToText(fresh));
+        EXPECT_EQ(com::ToText(saved), shown ? shown : com::ToText(fresh));
     }
 }
 

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "common/api/korvapp.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
@@ -258,6 +260,41 @@ TEST_F(ConvertTemplate, WritesAFileForEachChosenConfigurationAndSheet) {
         const sandbox::SaveEntry sheet = Journal().saves.back();
         EXPECT_THAT(sheet.sheets, ElementsAre(sheet.label));
         EXPECT_EQ(sheet.flags, kvSaveQuietly | kvSaveRefreshViews);
+    }
+}
+
+// A choice that the task does not hold is its page's default, for the labels of the outputs as for the macro.
+TEST_F(ConvertTemplate, LabelTheOutputsOfAChoiceThatIsAbsentAsItsPageShowsIt) {
+    const struct {
+        json variables;
+        Texts endings;
+        Texts labels;  // Of the part's outputs, then the drawing's.
+    } cases[] = {
+        {{{"OutputConfs", 2}, {"OutputSheets", 2}},
+         {"-Mid", "-Long1", "-Long [2]"},
+         {"Mid", "Long/1", "Long [2]", "Mid", "Long/1", "Long [2]"}},
+        {{{"FileConfs", 2}, {"FileSheets", 2}}, {"-All"}, {"All configurations", "All sheets"}},
+    };
+    for (const auto& [variables, endings, labels] : cases) {
+        json all = variables;
+        all["OutputPath"] = "<Path>\\<Filename>-<Configuration>";
+        SCOPED_TRACE(all);
+        Convert(kThreeOfEach, all.dump());
+        ExpectLog({});
+        Texts outputs;
+        for (const char* stem : {"P", "D"}) {
+            for (const std::string& ending : endings) outputs.push_back(stem + ending + ".pdf");
+        }
+        ExpectOutputs(outputs);
+
+        const std::string list = report.at("variables").at("__output_list");
+        const std::regex label("<conf>([^<]*)</conf>");
+        Texts listed;
+        for (auto found = std::sregex_iterator(list.begin(), list.end(), label); found != std::sregex_iterator();
+             ++found) {
+            listed.push_back((*found)[1]);
+        }
+        EXPECT_EQ(listed, labels);
     }
 }
 

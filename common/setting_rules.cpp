@@ -23,6 +23,8 @@ constexpr long kStepVersions[] = {203, 214};
 // Any of the nine views, or none.
 constexpr long kViewBits = 0x7FC;
 constexpr long kSheetMetalBits = 0xFFF;
+// What the option dialog derives from its defaults, and what the macro exports without the setting.
+constexpr long kDefaultSheetMetalEntities = 0x87F;
 constexpr long kLastAcisVersion = 18;
 constexpr long kLastParasolidVersion = 17;
 constexpr long kLastDxfVersion = 8;
@@ -88,7 +90,7 @@ constexpr SettingRule kRules[] = {
     {L"SheetMetalFormingTools", L"DXF/DWG: Forming tools", VT_I4, 1, 0, 1},
     {L"SheetMetalBoundingBox", L"DXF/DWG: Bounding box", VT_I4, 1, 0, 1},
     {L"SheetMetalMergeCoplanar", L"DXF/DWG: merge coplanar faces", VT_I4, 0, 0, 1},
-    {L"SheetMetalOptions", L"DXF/DWG: flat-pattern entities", VT_I4, 0, 0, kSheetMetalBits},
+    {L"SheetMetalOptions", L"DXF/DWG: flat-pattern entities", VT_I4, kDefaultSheetMetalEntities, 0, kSheetMetalBits},
     {vars::kSheetMetalExportAs, L"DXF/DWG: Multi body export options", VT_I4, 0, 0, 1},
     {L"EnableMapFile", L"DXF/DWG: Enable Map file", VT_I4, 0, 0, 1},
     {L"Dxf_Version", L"DXF/DWG: Version", VT_I4, 3, 0, kLastDxfVersion},

@@ -447,6 +447,22 @@ TEST_F(ConvertTemplate, ExportsFlatPatternsWithTheTasksPreferencesAndPutsTheUser
     ExpectPreferencesRestored();
 }
 
+// A choice of entities that cannot be read is exported as one that the task does not hold: as the dialog's defaults.
+TEST_F(ConvertTemplate, ExportsTheDefaultEntitiesForAChoiceThatIsAbsentOrCannotBeRead) {
+    const std::pair<json, long> cases[] = {
+        {nullptr, 2175}, {77, 77}, {" 77 ", 77}, {"all", 2175}, {"7,7", 2175}, {7.5, 2175}, {-1, 2175},
+    };
+    for (const auto& [stored, entities] : cases) {
+        json variables{{"FileFormat", "DXF Format (*.dxf)"}, {"OutputPath", "<Path>\\<Filename>"}};
+        if (!stored.is_null()) variables["SheetMetalOptions"] = stored;
+        SCOPED_TRACE(variables);
+        Convert(R"([{"path": "P.kvpprt", "flatPatterns": ["Lid"]}])", variables.dump());
+        ExpectLog({});
+        ASSERT_EQ(Journal().saves.size(), 1u);
+        EXPECT_EQ(Journal().saves[0].entities, entities);
+    }
+}
+
 TEST_F(ConvertTemplate, CleansUpAfterAnUnexpectedErrorAndGoesOn) {
     behaviour.faults = {{L"ExportSheetMetal", 1, Mishap::Fail, E_ACCESSDENIED}};
     Convert(

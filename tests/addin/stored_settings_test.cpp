@@ -28,6 +28,9 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
     const sandbox::Values print{{L"__type", 2}, {L"__printer_prname", L"Laser"}};
     const sandbox::Values convert{{L"__type", 1}};
     const sandbox::Values acis{{L"__type", 1}, {L"FileFormat", L"ACIS (*.sat)"}};
+    const sandbox::Values step{{L"__type", 1}, {L"FileFormat", L"STEP (*.step)"}};
+    const sandbox::Values stl{{L"__type", 1}, {L"FileFormat", L"STL (*.stl)"}};
+    const sandbox::Values dxf{{L"__type", 1}, {L"FileFormat", L"DXF Format (*.dxf)"}};
     const sandbox::Values script{{L"__type", 3}};
     const struct {
         const sandbox::Values& task;
@@ -67,7 +70,10 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
         {convert, L"FileFormat", L"ACIS (*.stp)",
          L"Output file format holds \"ACIS (*.stp)\", not one of the formats of the list"},
         {acis, L"AcisVersion", 99, L"ACIS: Version holds \"99\", not a whole number from 0 to 18"},
-        {acis, L"AcisGeometry", 7, L"ACIS: geometry holds \"7\", not one of 0, 1, 2"},
+        {acis, L"AcisGeometry", 7, L"ACIS: Output as holds \"7\", not one of 0, 1, 2"},
+        {step, L"StepGeometry", 3, L"STEP: Output as holds \"3\", not one of 0, 1, 2"},
+        {stl, L"StlOutputAs", L"yes", L"STL: Output as holds \"yes\", not True or False"},
+        {dxf, L"Dxf_Splines_Export", 2, L"DXF/DWG: Spline export options holds \"2\", not a whole number from 0 to 1"},
         {script, L"__kv_version", L"latest", L"Korvane version to use holds \"latest\", not a whole number"},
     };
     for (const auto& [task, name, stored, named, shown] : cases) {
@@ -287,7 +293,7 @@ TEST_F(StoredSettings, AConvertTasksAreNamedInOneMessageToo) {
         IDOK, [&] { host.OpenSetup(setup); }, "set_up_refused_convert");
     EXPECT_EQ(message.text,
               L"Some of the stored settings of this task cannot be read. Each shows its default, which OK saves:\n\n"
-              L"ACIS: geometry holds \"7\", not one of 0, 1, 2.\n"
+              L"ACIS: Output as holds \"7\", not one of 0, 1, 2.\n"
               L"ACIS: Version holds \"1,6\", not a whole number from 0 to 18.\n"
               L"Source file references holds \"99\", not one of 1, 2, 5, 6.\n"
               L"File Card holds \"Project;abc;X\", not a line of a destination variable, a source type and a value, "

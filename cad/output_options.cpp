@@ -29,7 +29,7 @@ std::wstring OutputOptions::SheetLabel(const std::wstring& actual_name) const {
 
 OutputOptions::Choice OutputOptions::Choice::Read(IUnknown* task, const wchar_t* files, const wchar_t* outputs,
                                                   const wchar_t* name) {
-    return {GetTaskInt(task, files).value_or(0), GetTaskInt(task, outputs).value_or(0),
+    return {GetTaskIntOrDefault(task, files), GetTaskIntOrDefault(task, outputs),
             GetTaskText(task, name).value_or(L"")};
 }
 

@@ -8,7 +8,8 @@
 // What a Convert task says about the names and labels of its outputs.
 class OutputOptions {
 public:
-    // An absent variable counts as 0 or empty. A failure is thrown.
+    // An absent choice counts as its page shows it, as the macro takes it; an absent name as empty. A failure is
+    // thrown.
     static OutputOptions Read(IUnknown* task);
 
     std::wstring ConfigurationLabel(const std::wstring& actual_name) const;

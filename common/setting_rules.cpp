@@ -23,6 +23,8 @@ constexpr long kStepVersions[] = {203, 214};
 // Any of the nine views, or none.
 constexpr long kViewBits = 0x7FC;
 constexpr long kSheetMetalBits = 0xFFF;
+// What the option dialog derives from its defaults, and what the macro exports without the setting.
+constexpr long kDefaultSheetMetalEntities = 0x87F;
 constexpr long kLastAcisVersion = 18;
 constexpr long kLastParasolidVersion = 17;
 constexpr long kLastDxfVersion = 8;
@@ -63,7 +65,9 @@ constexpr SettingRule kRules[] = {
     // Convert
     {vars::kSourceRefs, L"Source file references", VT_I4, 6, 1, 6, kReferenceChoices},
     {vars::kPromptOutput, L"Allow the user to change the output path", VT_BOOL, 1, 0, 1},
-    {vars::kReplaceOutput, L"Duplicate File Name Handling", VT_BOOL, 1, 0, 1},
+    // A new task replaces, but a run without the setting makes new versions, and one that cannot be read removes no
+    // file from the vault either.
+    {vars::kReplaceOutput, L"Duplicate File Name Handling", VT_BOOL, 0, 0, 1},
     {vars::kRefToSource, L"Create a reference from the destination file to the source file", VT_BOOL, 0, 0, 1},
     {vars::kOutputConfs, L"Configurations to output", VT_I4, 3, 2, 9, kOutputChoices},
     {vars::kFileConfs, L"Multi-configuration output", VT_I4, 5, 2, 5, kFileChoices},
@@ -75,7 +79,7 @@ constexpr SettingRule kRules[] = {
     {vars::kPartPrimaryViews, L"Part: Primary Views", VT_I4, 0, 0, kViewBits, {}, kViewBits},
 
     // The options of the formats
-    {L"AcisGeometry", L"ACIS: geometry", VT_I4, 0, 0, 2, kGeometries},
+    {L"AcisGeometry", L"ACIS: Output as", VT_I4, 0, 0, 2, kGeometries},
     {L"AcisVersion", L"ACIS: Version", VT_I4, 18, 0, kLastAcisVersion},
     {L"AcisOutputAsUnit", L"ACIS: Unit", VT_I4, 0, 0, kLastUnit},
     {L"SheetMetalGeometry", L"DXF/DWG: Geometry", VT_I4, 1, 0, 1},
@@ -86,7 +90,7 @@ constexpr SettingRule kRules[] = {
     {L"SheetMetalFormingTools", L"DXF/DWG: Forming tools", VT_I4, 1, 0, 1},
     {L"SheetMetalBoundingBox", L"DXF/DWG: Bounding box", VT_I4, 1, 0, 1},
     {L"SheetMetalMergeCoplanar", L"DXF/DWG: merge coplanar faces", VT_I4, 0, 0, 1},
-    {L"SheetMetalOptions", L"DXF/DWG: flat-pattern entities", VT_I4, 0, 0, kSheetMetalBits},
+    {L"SheetMetalOptions", L"DXF/DWG: flat-pattern entities", VT_I4, kDefaultSheetMetalEntities, 0, kSheetMetalBits},
     {vars::kSheetMetalExportAs, L"DXF/DWG: Multi body export options", VT_I4, 0, 0, 1},
     {L"EnableMapFile", L"DXF/DWG: Enable Map file", VT_I4, 0, 0, 1},
     {L"Dxf_Version", L"DXF/DWG: Version", VT_I4, 3, 0, kLastDxfVersion},
@@ -94,7 +98,7 @@ constexpr SettingRule kRules[] = {
     {L"Dxf_Line_Style", L"DXF/DWG: Line Styles", VT_I4, 0, 0, 1},
     {L"Dxf_Enable_Endpoint_Merging", L"DXF/DWG: Enable Merging", VT_BOOL, 0, 0, 1},
     {L"Dxf_High_Quality", L"DXF/DWG: High quality DXF export", VT_BOOL, 0, 0, 1},
-    {L"Dxf_Splines_Export", L"DXF/DWG: splines", VT_I4, 0, 0, 1},
+    {L"Dxf_Splines_Export", L"DXF/DWG: Spline export options", VT_I4, 0, 0, 1},
     {L"IgesExportSolidSurface", L"IGES: IGES solid/surface entities", VT_BOOL, 1, 0, 1},
     {L"IgesRepresentation", L"IGES: surface entity type", VT_I4, 0, 0, 3, kIgesSurfaces},
     {L"IgesExportWireframe", L"IGES: IGES wireframe (3D curves)", VT_BOOL, 0, 0, 1},
@@ -120,9 +124,9 @@ constexpr SettingRule kRules[] = {
     {L"PdfHighQuality", L"PDF: High quality", VT_BOOL, 0, 0, 1},
     {L"PdfPrintHeaderFooter", L"PDF: Print header/footer", VT_BOOL, 0, 0, 1},
     {L"PdfUsePrinterLineWeights", L"PDF: Use specified printer line weights", VT_BOOL, 1, 0, 1},
-    {L"StepGeometry", L"STEP: geometry", VT_I4, 0, 0, 2, kGeometries},
+    {L"StepGeometry", L"STEP: Output as", VT_I4, 0, 0, 2, kGeometries},
     {L"StepVersion", L"STEP: Version", VT_I4, 203, 203, 214, kStepVersions},
-    {L"StlOutputAs", L"STL: Binary", VT_BOOL, 1, 0, 1},
+    {L"StlOutputAs", L"STL: Output as", VT_BOOL, 1, 0, 1},
     {L"StlOutputAsUnit", L"STL: Unit", VT_I4, 0, 0, kLastUnit},
     {L"StlQuality", L"STL: Resolution", VT_I4, 1, 1, 2, kStlQualities},
     {L"StlDontTranslatePositive", L"STL: Do not translate STL output data to positive space", VT_BOOL, 0, 0, 1},

@@ -165,6 +165,12 @@ std::optional<bool> GetTaskBool(IUnknown* task_object, const wchar_t* name) {
     return GetConverted(task_object, name, VT_BOOL, com::ToBool);
 }
 
+long GetTaskIntOrDefault(IUnknown* task_object, const wchar_t* name) {
+    if (const auto value = GetTaskInt(task_object, name)) return *value;
+    const SettingRule* const rule = FindSettingRule(name);
+    return rule && rule->fallback ? static_cast<long>(*rule->fallback) : 0;
+}
+
 // As stored, unconverted.
 HRESULT LoadTaskVar(IArxTask& task, const wchar_t* name, com::Variant& field) {
     com::Variant value;

@@ -62,6 +62,9 @@ std::optional<com::Variant> GetTaskValue(IUnknown* task_object, const wchar_t* n
 std::optional<std::wstring> GetTaskText(IUnknown* task_object, const wchar_t* name);
 std::optional<long> GetTaskInt(IUnknown* task_object, const wchar_t* name);
 std::optional<bool> GetTaskBool(IUnknown* task_object, const wchar_t* name);
+// As GetTaskInt, but an absent setting reads as its rule's fallback too: as a new task's pages show it, so that a task
+// that never saved it runs as its pages say. 0 for a setting without a fallback.
+long GetTaskIntOrDefault(IUnknown* task_object, const wchar_t* name);
 
 // These return the vault's answer instead: S_FALSE for an absent or refused variable, and a failed read or write. Only
 // a present variable changes the field, and a refused one that has a fallback.

@@ -162,7 +162,7 @@ unsigned CConversionSettingsPageDlg::LoadTabs(IArxTask& task) {
 
 // Returns whether the setting is open to the user.
 bool CConversionSettingsPageDlg::LoadReferences(IArxTask& task) const {
-    const long references = GetTaskInt(&task, vars::kSourceRefs).value_or(kReferencesLatest | kUserMayChangeReferences);
+    const long references = GetTaskIntOrDefault(&task, vars::kSourceRefs);
     SetChecked(IDC_CONVERSION_AS_BUILT, references & kReferencesAsBuilt);
     SetChecked(IDC_CONVERSION_LATEST, !(references & kReferencesAsBuilt));
     SetChecked(IDC_CONVERSION_ALLOW_REFERENCES, references & kUserMayChangeReferences);

@@ -70,7 +70,7 @@ void OutputTab::SetFormat(ConvFormatId format) {
 }
 
 void OutputTab::Load(IUnknown& task) {
-    const long output = GetTaskInt(&task, kind_.output_variable).value_or(kOutputAll | kUserMayChange);
+    const long output = GetTaskIntOrDefault(&task, kind_.output_variable);
     const int chosen = output & kOutputNamed ? kind_.named : output & kOutputActive ? kind_.active : kind_.all;
     for (const int radio : {kind_.all, kind_.active, kind_.named}) SetChecked(radio, radio == chosen);
     SetChecked(kind_.allow_output, output & kUserMayChange);
@@ -78,7 +78,7 @@ void OutputTab::Load(IUnknown& task) {
         if (const auto name = GetTaskText(&task, kind_.name_variable)) SetItemText(kind_.name, *name);
     }
 
-    const long files = GetTaskInt(&task, kind_.files_variable).value_or(kFilePerItem | kUserMayChange);
+    const long files = GetTaskIntOrDefault(&task, kind_.files_variable);
     SetChecked(kind_.joined, files & kOneFile);
     SetChecked(kind_.separate, !(files & kOneFile));
     SetChecked(kind_.allow_files, files & kUserMayChange);

@@ -28,12 +28,16 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
     const sandbox::Values print{{L"__type", 2}, {L"__printer_prname", L"Laser"}};
     const sandbox::Values convert{{L"__type", 1}};
     const sandbox::Values acis{{L"__type", 1}, {L"FileFormat", L"ACIS (*.sat)"}};
+    const sandbox::Values step{{L"__type", 1}, {L"FileFormat", L"STEP (*.step)"}};
+    const sandbox::Values stl{{L"__type", 1}, {L"FileFormat", L"STL (*.stl)"}};
+    const sandbox::Values dxf{{L"__type", 1}, {L"FileFormat", L"DXF Format (*.dxf)"}};
     const sandbox::Values script{{L"__type", 3}};
     const struct {
         const sandbox::Values& task;
         const wchar_t* name;
         com::Variant stored;
         const wchar_t* named;
+        const wchar_t* shown = nullptr;  // When it is not what a new task shows.
     } cases[] = {
         {print, L"__printer_usedrwnfo", L"yes",
          L"Use paper size, scale and orientation stored in drawing if available holds \"yes\", not True or False"},
@@ -61,14 +65,18 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
          L"Assembly: Select Views to include holds \"\", not a whole number from 0 to 15"},
         {convert, L"PartPrimaryViews", 3,
          L"Part: Primary Views holds \"3\", not a sum of some of 4, 8, 16, 32, 64, 128, 256, 512, 1024"},
-        {convert, L"ReplaceOutput", L"yes", L"Duplicate File Name Handling holds \"yes\", not True or False"},
+        // Shown as what a run takes it for: a new version, which removes no vault file.
+        {convert, L"ReplaceOutput", L"yes", L"Duplicate File Name Handling holds \"yes\", not True or False", L"0"},
         {convert, L"FileFormat", L"ACIS (*.stp)",
          L"Output file format holds \"ACIS (*.stp)\", not one of the formats of the list"},
         {acis, L"AcisVersion", 99, L"ACIS: Version holds \"99\", not a whole number from 0 to 18"},
-        {acis, L"AcisGeometry", 7, L"ACIS: geometry holds \"7\", not one of 0, 1, 2"},
+        {acis, L"AcisGeometry", 7, L"ACIS: Output as holds \"7\", not one of 0, 1, 2"},
+        {step, L"StepGeometry", 3, L"STEP: Output as holds \"3\", not one of 0, 1, 2"},
+        {stl, L"StlOutputAs", L"yes", L"STL: Output as holds \"yes\", not True or False"},
+        {dxf, L"Dxf_Splines_Export", 2, L"DXF/DWG: Spline export options holds \"2\", not a whole number from 0 to 1"},
         {script, L"__kv_version", L"latest", L"Korvane version to use holds \"latest\", not a whole number"},
     };
-    for (const auto& [task, name, stored, named] : cases) {
+    for (const auto& [task, name, stored, named, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
         const com::Variant fresh = SetUp(task).at(name);
         EXPECT_THAT(host.messages, testing::IsEmpty());
@@ -79,7 +87,7 @@ TEST_F(StoredSettings, AValueThatAPageCannotTakeIsNamedShownAsItsDefaultAndSaved
         ASSERT_THAT(host.messages, ElementsAre(HasSubstr(std::wstring(named) + L".")));
         EXPECT_THAT(host.messages[0], testing::StartsWith(L"Some of the stored settings of this task cannot be read."));
         EXPECT_EQ(saved.vt, fresh.vt);
-        EXPECT_EQ(com::ToText(saved), com::ToText(fresh));
+        EXPECT_EQ(com::ToText(saved), shown ? shown : com::ToText(fresh));
     }
 }
 
@@ -285,7 +293,7 @@ TEST_F(StoredSettings, AConvertTasksAreNamedInOneMessageToo) {
         IDOK, [&] { host.OpenSetup(setup); }, "set_up_refused_convert");
     EXPECT_EQ(message.text,
               L"Some of the stored settings of this task cannot be read. Each shows its default, which OK saves:\n\n"
-              L"ACIS: geometry holds \"7\", not one of 0, 1, 2.\n"
+              L"ACIS: Output as holds \"7\", not one of 0, 1, 2.\n"
               L"ACIS: Version holds \"1,6\", not a whole number from 0 to 18.\n"
               L"Source file references holds \"99\", not one of 1, 2, 5, 6.\n"
               L"File Card holds \"Project;abc;X\", not a line of a destination variable, a source type and a value, "

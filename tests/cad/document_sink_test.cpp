@@ -65,7 +65,8 @@ TEST_F(DocumentSink, RecordsWhatEachTypeOfDocumentWritesUnderItsLabel) {
 }
 
 TEST_F(DocumentSink, FlatPatternsLieInThePathsOwnFolder) {
-    instance.variables = {{vars::kSheetMetalExportAs, 1}, {vars::kOutputConfs, 8}, {vars::kNamedConf, L"Named"}};
+    instance.variables = {
+        {vars::kSheetMetalExportAs, 1}, {vars::kFileConfs, 2}, {vars::kOutputConfs, 8}, {vars::kNamedConf, L"Named"}};
     vault.MakeFolder(L"a.dxf files");
     BeginStarted();
     RunOn(L"a.kvpprt", ExportSheetMetal(L"a.dxf files\\a.dxf", false));
@@ -86,7 +87,7 @@ TEST_F(DocumentSink, FlatPatternsThatCannotBeListedAreAFailure) {
 TEST_F(DocumentSink, OnlyAPrintTaskRecordsPrintsAndOnlyAConvertTaskHasOptions) {
     const ScopedRegistryValue printer(HKEY_LOCAL_MACHINE, LR"(System\CurrentControlSet\Control\Print\Printers\Plotter)",
                                       L"Name", base::RegistryValue::Text(L"Plotter"));
-    instance.variables = {{vars::kOutputSheets, 2}};
+    instance.variables = {{vars::kOutputSheets, 2}, {vars::kFileSheets, 2}};
     const std::pair<TaskType, Texts> cases[] = {
         {TaskType::Convert, {L"c.pdf=All sheets"}},
         {TaskType::Print, {L"c.kvpdrw=Front", L"c.pdf=Front"}},

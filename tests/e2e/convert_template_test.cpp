@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "common/api/korvapp.h"
 #include "platform/base/file.h"
 #include "platform/base/path.h"
@@ -261,6 +263,41 @@ TEST_F(ConvertTemplate, WritesAFileForEachChosenConfigurationAndSheet) {
     }
 }
 
+// A choice that the task does not hold is its page's default, for the labels of the outputs as for the macro.
+TEST_F(ConvertTemplate, LabelTheOutputsOfAChoiceThatIsAbsentAsItsPageShowsIt) {
+    const struct {
+        json variables;
+        Texts endings;
+        Texts labels;  // Of the part's outputs, then the drawing's.
+    } cases[] = {
+        {{{"OutputConfs", 2}, {"OutputSheets", 2}},
+         {"-Mid", "-Long1", "-Long [2]"},
+         {"Mid", "Long/1", "Long [2]", "Mid", "Long/1", "Long [2]"}},
+        {{{"FileConfs", 2}, {"FileSheets", 2}}, {"-All"}, {"All configurations", "All sheets"}},
+    };
+    for (const auto& [variables, endings, labels] : cases) {
+        json all = variables;
+        all["OutputPath"] = "<Path>\\<Filename>-<Configuration>";
+        SCOPED_TRACE(all);
+        Convert(kThreeOfEach, all.dump());
+        ExpectLog({});
+        Texts outputs;
+        for (const char* stem : {"P", "D"}) {
+            for (const std::string& ending : endings) outputs.push_back(stem + ending + ".pdf");
+        }
+        ExpectOutputs(outputs);
+
+        const std::string list = report.at("variables").at("__output_list");
+        const std::regex label("<conf>([^<]*)</conf>");
+        Texts listed;
+        for (auto found = std::sregex_iterator(list.begin(), list.end(), label); found != std::sregex_iterator();
+             ++found) {
+            listed.push_back((*found)[1]);
+        }
+        EXPECT_EQ(listed, labels);
+    }
+}
+
 // Every name that the add-in would refuse as a device is one that the template renames, in any case and with what
 // may follow a point.
 TEST_F(ConvertTemplate, GivesEveryDeviceNameThatTheAddInKnowsAnUnderscore) {
@@ -408,6 +445,22 @@ TEST_F(ConvertTemplate, ExportsFlatPatternsWithTheTasksPreferencesAndPutsTheUser
                                                                     {L"kvDxfMaps", play->vault.LocalPath(L"My.map")},
                                                                     {L"kvDxfMapChoice", L"0"}}));
     ExpectPreferencesRestored();
+}
+
+// A choice of entities that cannot be read is exported as one that the task does not hold: as the dialog's defaults.
+TEST_F(ConvertTemplate, ExportsTheDefaultEntitiesForAChoiceThatIsAbsentOrCannotBeRead) {
+    const std::pair<json, long> cases[] = {
+        {nullptr, 2175}, {77, 77}, {" 77 ", 77}, {"all", 2175}, {"7,7", 2175}, {7.5, 2175}, {-1, 2175},
+    };
+    for (const auto& [stored, entities] : cases) {
+        json variables{{"FileFormat", "DXF Format (*.dxf)"}, {"OutputPath", "<Path>\\<Filename>"}};
+        if (!stored.is_null()) variables["SheetMetalOptions"] = stored;
+        SCOPED_TRACE(variables);
+        Convert(R"([{"path": "P.kvpprt", "flatPatterns": ["Lid"]}])", variables.dump());
+        ExpectLog({});
+        ASSERT_EQ(Journal().saves.size(), 1u);
+        EXPECT_EQ(Journal().saves[0].entities, entities);
+    }
 }
 
 TEST_F(ConvertTemplate, CleansUpAfterAnUnexpectedErrorAndGoesOn) {

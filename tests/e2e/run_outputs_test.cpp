@@ -62,6 +62,27 @@ TEST_F(RunOutputs, BecomeANewVersionOrReplaceTheOldFile) {
     EXPECT_EQ(CheckedIn(), Texts{all_outputs[0]});
 }
 
+// Only a setting that says so removes the vault's file: one that is absent or cannot be read makes a new version.
+TEST_F(RunOutputs, ReplaceTheOldFileOnlyWhenTheTaskSaysSo) {
+    UseBuiltDll();
+    selection.resize(1);
+    vault.Put({.path = all_outputs[0], .version = 4, .content = "old"});
+    const std::pair<std::optional<com::Variant>, bool> cases[] = {
+        {std::nullopt, false}, {false, false}, {L" False ", false}, {L"yes", false}, {L"", false},
+        {L"0,5", false},       {true, true},   {L" True ", true},   {L"1", true},
+    };
+    for (const auto& [stored, replaces] : cases) {
+        SCOPED_TRACE(stored ? testing::PrintToString(com::ToText(*stored)) : "absent");
+        instance.variables.erase(vars::kReplaceOutput);
+        if (stored) instance.variables[vars::kReplaceOutput] = *stored;
+        const sandbox::File before = vault.FileAt(all_outputs[0]);
+        ExpectDone();
+        const sandbox::File& after = vault.FileAt(all_outputs[0]);
+        EXPECT_EQ(after.id != before.id, replaces);
+        EXPECT_EQ(after.version, replaces ? 1 : before.version + 1);
+    }
+}
+
 // The vault's file at an output's path stays as it was, with its versions, until the output can take its place. The
 // rights are denied one after the other, the change right first: without the add right nothing gets that far.
 TEST_F(RunOutputs, TakeTheirPredecessorsPlaceOnlyOnceTheyAreIn) {

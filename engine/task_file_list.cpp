@@ -48,14 +48,48 @@ void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRe
     }
 }
 
+using SourceKey = std::pair<std::wstring, std::wstring>;
+
+SourceKey KeyOf(const TaskFileRecord& source, const std::wstring& configuration) {
+    return {base::ToUpper(base::CanonicalPath(source.path)), base::ToUpper(configuration)};
+}
+
+// "@" is the file as a whole, as the vault names it.
+std::wstring ChosenPart(const TaskFileRecord& source) {
+    return source.configuration == kArxAllConfigurations ? std::wstring() : source.configuration;
+}
+
 // A file that the selection names twice, or also through its folder, is one source. One that it names with two
-// configurations is two.
-void DropRepeatedSources(SourceRecords& sources) {
-    std::set<std::pair<std::wstring, std::wstring>> seen;
+// configurations is two. A file chosen with a sheet or configuration is that one, also where a folder reaches it whole:
+// the user asked for that one, and the whole file would put it out twice and more than was asked for. Only a drawing
+// also chosen whole stays whole, as that holds each of its sheets once.
+void DropRepeatedSources(SourceRecords& sources, const std::set<const TaskFileRecord*>& in_folders) {
+    std::set<std::wstring> chosen_in_part;
+    std::set<std::wstring> chosen_whole;
+    for (const auto& source : sources) {
+        if (in_folders.contains(source.get())) continue;
+        (ChosenPart(*source).empty() ? chosen_whole : chosen_in_part).insert(KeyOf(*source, L"").first);
+    }
+    std::set<SourceKey> seen;
     std::erase_if(sources, [&](const std::shared_ptr<TaskFileRecord>& source) {
-        return !seen.emplace(base::ToUpper(base::CanonicalPath(source->path)), base::ToUpper(source->configuration))
-                    .second;
+        const std::wstring part = ChosenPart(*source);
+        const SourceKey key = KeyOf(*source, part);
+        if (part.empty() && in_folders.contains(source.get()) && chosen_in_part.contains(key.first)) return true;
+        if (!part.empty() && IsDrawingFile(source->path) && chosen_whole.contains(key.first)) return true;
+        return !seen.emplace(key).second;
     });
+}
+
+void AddPrints(std::vector<TaskFileList::PrintCount>& prints, const TaskFileList::PrintCount& print) {
+    // A print whose label could not be had is none that the others can be told from.
+    const auto same = print.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const auto& known) {
+        return base::EqualsNoCase(known.label, print.label);
+    });
+    if (same == prints.end()) {
+        prints.push_back(print);
+    } else {
+        same->count += print.count;
+    }
 }
 
 }  // namespace
@@ -82,6 +116,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     TaskType task_type = get_files ? task_type_ : TaskType::Unknown;
     if (task_type == TaskType::Unknown) LoadTaskType(instance, task_type);
 
+    std::set<const TaskFileRecord*> in_folders;
     for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items)) {
         const std::wstring path(com::View(item.path));
         if (item.kind == ArxItem_File && !base::Extension(path).empty()) {
@@ -93,10 +128,12 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
         } else if (item.kind == ArxItem_Folder) {
             com::Ptr<IArxFolder> folder;
             const HRESULT found = com::Check(vault.FindFolderByPath(com::Bstr(path), folder.Put()));
+            const size_t first = sources.size();
             if (found == S_OK) AddFolderFiles(*folder, task_type, sources);
+            for (size_t i = first; i < sources.size(); ++i) in_folders.insert(sources[i].get());
         }
     }
-    DropRepeatedSources(sources);
+    DropRepeatedSources(sources, in_folders);
     if (!get_files) return;
 
     for (const auto& source : sources) intake_.AddSourcePath(source->path);
@@ -176,25 +213,25 @@ std::vector<TaskFileList::PrintCount> TaskFileList::PrintsOf(const TaskFileRecor
                                                              const std::vector<TaskFileRecord>& records) {
     std::vector<PrintCount> prints;
     for (const TaskFileRecord& record : records) {
-        if (!record.related_entry || record.source.lock().get() != &source) continue;
-        // A print whose label could not be had is none that the others can be told from.
-        const auto same =
-            record.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const PrintCount& print) {
-                return base::EqualsNoCase(print.label, record.label);
-            });
-        if (same == prints.end()) {
-            prints.push_back({record.label, 1});
-        } else {
-            ++same->count;
-        }
+        if (record.related_entry && record.source.lock().get() == &source) AddPrints(prints, {record.label, 1});
     }
     return prints;
 }
 
 std::vector<std::wstring> TaskFileList::RepeatedPrints(const SourceRecords& sources) const {
     std::vector<std::wstring> lines;
+    // A file can be two sources, as when it is chosen whole and with the configuration that is its active one: what
+    // went out more than once is counted over all of them.
+    std::set<std::wstring> counted;
     for (const auto& source : sources) {
-        for (const auto& [label, count] : PrintsOf(*source, Records())) {
+        const std::wstring file = base::ToUpper(base::CanonicalPath(source->path));
+        if (!counted.insert(file).second) continue;
+        std::vector<PrintCount> prints;
+        for (const auto& other : sources) {
+            if (base::ToUpper(base::CanonicalPath(other->path)) != file) continue;
+            for (const PrintCount& print : PrintsOf(*other, Records())) AddPrints(prints, print);
+        }
+        for (const auto& [label, count] : prints) {
             if (count < 2) continue;
             lines.push_back(base::Format(kRepeatedPrintText, source->path,
                                          IsDrawingFile(source->path) ? kSheetKind : kConfigurationKind, label, count));

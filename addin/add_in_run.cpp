@@ -129,11 +129,14 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     // the vault already.
     if (raised == kRunCancelled) run.command.cancel = VARIANT_TRUE;
     HRESULT failure = FAILED(raised) ? raised : stopped;
-    // The files that were left out fail the run, unless something else did, which then tells why.
+    // The files that were left out fail the run, unless something else did, which then tells why and names them too:
+    // without a log, nothing else would.
     if (raised == S_OK && stopped == S_OK && FAILED(not_fetched)) {
         failure = not_fetched;
         run.failure_text = NotFetchedText(run.sources);
         run.is_failure_logged = true;
+    } else if (FAILED(failure) && FAILED(not_fetched)) {
+        run.failure_text = run.Reason(failure) + L' ' + NotFetchedText(run.sources);
     }
     const HRESULT result = com::FirstFailure({failure, EndRun(run, failure)});
     return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;
@@ -176,7 +179,8 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     const std::wstring build = com::InOperation(kAskingVersion, [&] { return driver_.GetBuildString(); });
 
     long step = 0;
-    for (const auto& source : run.sources) {
+    for (size_t index = 0; index < run.sources.size(); ++index) {
+        const auto& source = run.sources[index];
         WaitWhileSuspended(run);
         if (FAILED(source->not_fetched)) continue;
         if (task_type_ == TaskType::Convert) {
@@ -201,11 +205,11 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
             return com::InOperation(kWritingMacro, [&] { return macro_builder_.Build(build); });
         };
         if (const HRESULT ran = com::Attempt([&] { driver_.RunMacroText(macro); }); FAILED(ran)) {
-            run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, static_cast<size_t>(step - 1));
+            run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, index);
             com::Throw(ran);
         }
         // After the last file the application is closed, and a fresh one would be started only for that.
-        if (static_cast<size_t>(step) == run.sources.size()) continue;
+        if (index + 1 == run.sources.size()) continue;
         if (const HRESULT recycled = com::Attempt([&] { driver_.RecycleIfNeeded(); }); FAILED(recycled)) {
             const std::wstring reason = driver_.GetLastErrorText();
             run.failure_text = reason.empty() ? FailureText(recycled, {kRecycling, {}}) : reason;

@@ -48,14 +48,48 @@ void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRe
     }
 }
 
+using SourceKey = std::pair<std::wstring, std::wstring>;
+
+SourceKey KeyOf(const TaskFileRecord& source, const std::wstring& configuration) {
+    return {base::ToUpper(base::CanonicalPath(source.path)), base::ToUpper(configuration)};
+}
+
+// "@" is the file as a whole, as the vault names it.
+std::wstring ChosenPart(const TaskFileRecord& source) {
+    return source.configuration == kArxAllConfigurations ? std::wstring() : source.configuration;
+}
+
 // A file that the selection names twice, or also through its folder, is one source. One that it names with two
-// configurations is two.
-void DropRepeatedSources(SourceRecords& sources) {
-    std::set<std::pair<std::wstring, std::wstring>> seen;
+// configurations is two. A file chosen with a sheet or configuration is that one, also where a folder reaches it whole:
+// the user asked for that one, and the whole file would put it out twice and more than was asked for. Only a drawing
+// also chosen whole stays whole, as that holds each of its sheets once.
+void DropRepeatedSources(SourceRecords& sources, const std::set<const TaskFileRecord*>& in_folders) {
+    std::set<std::wstring> chosen_in_part;
+    std::set<std::wstring> chosen_whole;
+    for (const auto& source : sources) {
+        if (in_folders.contains(source.get())) continue;
+        (ChosenPart(*source).empty() ? chosen_whole : chosen_in_part).insert(KeyOf(*source, L"").first);
+    }
+    std::set<SourceKey> seen;
     std::erase_if(sources, [&](const std::shared_ptr<TaskFileRecord>& source) {
-        return !seen.emplace(base::ToUpper(base::CanonicalPath(source->path)), base::ToUpper(source->configuration))
-                    .second;
+        const std::wstring part = ChosenPart(*source);
+        const SourceKey key = KeyOf(*source, part);
+        if (part.empty() && in_folders.contains(source.get()) && chosen_in_part.contains(key.first)) return true;
+        if (!part.empty() && IsDrawingFile(source->path) && chosen_whole.contains(key.first)) return true;
+        return !seen.emplace(key).second;
     });
+}
+
+void AddPrints(std::vector<TaskFileList::PrintCount>& prints, const TaskFileList::PrintCount& print) {
+    // A print whose label could not be had is none that the others can be told from.
+    const auto same = print.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const auto& known) {
+        return base::EqualsNoCase(known.label, print.label);
+    });
+    if (same == prints.end()) {
+        prints.push_back(print);
+    } else {
+        same->count += print.count;
+    }
 }
 
 }  // namespace
@@ -82,6 +116,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     TaskType task_type = get_files ? task_type_ : TaskType::Unknown;
     if (task_type == TaskType::Unknown) LoadTaskType(instance, task_type);
 
+    std::set<const TaskFileRecord*> in_folders;
     for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items)) {
         const std::wstring path(com::View(item.path));
         if (item.kind == ArxItem_File && !base::Extension(path).empty()) {
@@ -93,10 +128,12 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
         } else if (item.kind == ArxItem_Folder) {
             com::Ptr<IArxFolder> folder;
             const HRESULT found = com::Check(vault.FindFolderByPath(com::Bstr(path), folder.Put()));
+            const size_t first = sources.size();
             if (found == S_OK) AddFolderFiles(*folder, task_type, sources);
+            for (size_t i = first; i < sources.size(); ++i) in_folders.insert(sources[i].get());
         }
     }
-    DropRepeatedSources(sources);
+    DropRepeatedSources(sources, in_folders);
     if (!get_files) return;
 
     for (const auto& source : sources) intake_.AddSourcePath(source->path);
@@ -173,28 +210,11 @@ void TaskFileList::AddRelatedEntry(const std::wstring& printed_path, const std::
                       .source = intake_.CurrentSource()});
 }
 
-namespace {
-
-void CountPrint(std::vector<TaskFileList::PrintCount>& prints, const TaskFileRecord& record) {
-    // A print whose label could not be had is none that the others can be told from.
-    const auto same =
-        record.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const TaskFileList::PrintCount& print) {
-            return base::EqualsNoCase(print.label, record.label);
-        });
-    if (same == prints.end()) {
-        prints.push_back({record.label, 1});
-    } else {
-        ++same->count;
-    }
-}
-
-}  // namespace
-
 std::vector<TaskFileList::PrintCount> TaskFileList::PrintsOf(const TaskFileRecord& source,
                                                              const std::vector<TaskFileRecord>& records) {
     std::vector<PrintCount> prints;
     for (const TaskFileRecord& record : records) {
-        if (record.related_entry && record.source.lock().get() == &source) CountPrint(prints, record);
+        if (record.related_entry && record.source.lock().get() == &source) AddPrints(prints, {record.label, 1});
     }
     return prints;
 }
@@ -203,21 +223,31 @@ TaskFileList::PrintsBySource TaskFileList::PrintsOfSources(const std::vector<Tas
     PrintsBySource prints;
     for (const TaskFileRecord& record : records) {
         const auto source = record.source.lock();
-        if (record.related_entry && source) CountPrint(prints[source.get()], record);
+        if (record.related_entry && source) AddPrints(prints[source.get()], {record.label, 1});
     }
     return prints;
 }
 
 std::vector<std::wstring> TaskFileList::RepeatedPrints(const SourceRecords& sources) const {
-    std::vector<std::wstring> lines;
-    const PrintsBySource prints = PrintsOfSources(Records());
+    // A file can be two sources, as when it is chosen whole and with the configuration that is its active one: what
+    // went out more than once is counted over all of them.
+    const PrintsBySource by_source = PrintsOfSources(Records());
+    std::map<std::wstring, std::vector<PrintCount>> by_file;
+    std::vector<std::pair<std::wstring, std::wstring>> files;  // Each file once, as the first of its sources names it.
     for (const auto& source : sources) {
-        const auto printed = prints.find(source.get());
-        if (printed == prints.end()) continue;
-        for (const auto& [label, count] : printed->second) {
+        const std::wstring file = base::ToUpper(base::CanonicalPath(source->path));
+        const auto [counted, is_new] = by_file.try_emplace(file);
+        if (is_new) files.emplace_back(file, source->path);
+        const auto printed = by_source.find(source.get());
+        if (printed == by_source.end()) continue;
+        for (const PrintCount& print : printed->second) AddPrints(counted->second, print);
+    }
+    std::vector<std::wstring> lines;
+    for (const auto& [file, path] : files) {
+        for (const auto& [label, count] : by_file.at(file)) {
             if (count < 2) continue;
-            lines.push_back(base::Format(kRepeatedPrintText, source->path,
-                                         IsDrawingFile(source->path) ? kSheetKind : kConfigurationKind, label, count));
+            lines.push_back(base::Format(kRepeatedPrintText, path,
+                                         IsDrawingFile(path) ? kSheetKind : kConfigurationKind, label, count));
         }
     }
     return lines;

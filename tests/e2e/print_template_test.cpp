@@ -168,9 +168,14 @@ TEST_F(PrintTemplate, PrintsAFileChosenWithASheetAndReachedWholeOnce) {
          {"F\\D.kvpdrw: Big", "F\\D.kvpdrw: Small", "P.kvpprt: Default"},
          3},
     };
-    options.with_launch = true;
+    // The run without a launch finds the same, as the folder is expanded there.
+    const struct {
+        bool launched;
+        bool shown;
+    } roads[] = {{true, true}, {true, false}, {false, false}};
     for (const auto& [selection, auto_selection, prints, entries] : cases) {
-        for (const bool shown : {true, false}) {
+        for (const auto& [launched, shown] : roads) {
+            options.with_launch = launched;
             Print(kFiles,
                   json{{"prname", "Usual"}, {"showprintdlg", shown}, {"autoselectrefstype", auto_selection}}.dump(),
                   selection);
@@ -183,12 +188,12 @@ TEST_F(PrintTemplate, PrintsAFileChosenWithASheetAndReachedWholeOnce) {
                 printed.push_back(print.at("path").get<std::string>() + ": " +
                                   (what.empty() ? print.at("label").get<std::string>() : what));
             }
-            EXPECT_EQ(printed, prints) << selection << shown;
+            EXPECT_EQ(printed, prints) << selection << launched << shown;
             const std::string list = report["variables"]["__selection_list"];
             static const std::regex entry("<sel>");
             EXPECT_EQ(std::distance(std::sregex_iterator(list.begin(), list.end(), entry), std::sregex_iterator()),
                       entries)
-                << selection << shown;
+                << selection << launched << shown;
         }
     }
 }
@@ -425,6 +430,17 @@ End Sub
     ExpectLog({"Document 'D.kvpdrw' and sheet 'Small' went out 2 times.",
                "Document 'P.kvpprt' and configuration 'Default' went out 2 times."});
     EXPECT_EQ(WentOut(report), Texts({"Small (2 times)", "Default (2 times)"}));
+}
+
+// A model chosen whole prints its active configuration, which may be the one chosen beside it: neither the launch nor
+// the run can know that before it is open, and the log says that it went out twice.
+TEST_F(PrintTemplate, TellsWhatWentOutTwiceForAFileChosenTwice) {
+    options.with_launch = true;
+    Print(
+        R"([{"path": "P.kvpprt", "configurations": ["Long", "Short"]}])", R"({"prname": "Usual"})",
+        R"(["P.kvpprt", {"path": "P.kvpprt", "configuration": "Long"}, {"path": "P.kvpprt", "configuration": "Short"}])");
+    ExpectLog({"Document 'P.kvpprt' and configuration 'Long' went out 2 times."});
+    EXPECT_EQ(WentOut(report), Texts({"Long", "Long", "Short"}));
 }
 
 TEST_F(PrintTemplate, TheRunListsEachFileWithThePrintersThatItWasPrintedOn) {

@@ -74,6 +74,19 @@ TEST_F(RunMishaps, AMacroThatKeepsCrashingEndsTheRunAndKeepsWhatWasDone) {
     EXPECT_TRUE(instance.Text(vars::kOutputList));
 }
 
+// A file that the vault gave no copy of is passed over: the one whose macro fails after it is the one named, and the
+// status names the file left out as well.
+TEST_F(RunMishaps, AFileWhoseMacroFailsAfterOneLeftOutIsNamed) {
+    vault.calls.Fail({.at = "IArxReferenceListing::Run", .call = 1, .result = E_ABORT});
+    vault.calls.Fail({.at = "IArxReferenceListing::Run", .call = 2, .result = E_ABORT});
+    behaviour.faults = {{L"macro", 1, Decline, S_OK, 5}};
+    EXPECT_EQ(Run(), E_FAIL);
+    ExpectFailed(E_FAIL, L"Failed to run KORVANE macro. Reason: Out of memory. File: '" + Local(L"b.kvpprt") +
+                             L"'. The file after it was not tried: '" + Local(L"c.kvpprt") + L"'. " +
+                             ErrorText(E_ABORT) + L" File left out: '" + Local(L"a.kvpprt") + L"'.");
+    EXPECT_EQ(journal.macros.size(), 1u);
+}
+
 // The run stops at a file whose macro fails: the status and the log name it, and the files after it up to ten.
 TEST_F(RunMishaps, AFileWhoseMacroFailsIsNamedWithTheFilesNotTried) {
     UseBuiltDll();

@@ -184,17 +184,21 @@ TEST_F(UnreadableSource, IsLeftOutByNameAndTheOthersAreDone) {
         {"print", {{"__printer_prname", "Usual"}}},
         {"script", nlohmann::json::object()},
     };
-    constexpr char kMore[] = R"({"printers": ["Usual"], "vault": {"denied": [{"right": "read", "path": "B.kvpprt"}]}})";
+    const nlohmann::json more = nlohmann::json::parse(
+        R"({"printers": ["Usual"], "vault": {"denied": [{"right": "read", "path": "B.kvpprt"}]}})");
     for (const auto& [type, variables] : cases) {
-        for (const bool logged : {true, false}) {
+        for (const auto& [logged, alone] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
             nlohmann::json all = variables;
             if (!logged) all["ErrorLogPath"] = nullptr;
-            RunTask(type, R"([{"path": "A.kvpprt"}, {"path": "B.kvpprt"}, {"path": "C.kvpprt"}])", all, kMore);
-            SCOPED_TRACE(std::string(type) + (logged ? " with a log" : " without a log"));
+            nlohmann::json scenario = more;
+            if (alone) scenario["selection"] = nlohmann::json::array({"B.kvpprt"});
+            RunTask(type, R"([{"path": "A.kvpprt"}, {"path": "B.kvpprt"}, {"path": "C.kvpprt"}])", all,
+                    scenario.dump());
+            SCOPED_TRACE(std::string(type) + (logged ? " with a log" : " without a log") + (alone ? ", alone" : ""));
 
             EXPECT_EQ(report.at("result"), "0x80040203");
             EXPECT_EQ(report.at("status"), 9);
-            EXPECT_EQ(report.at("application").at("macros"), 2);
+            EXPECT_EQ(report.at("application").value("macros", 0), alone ? 0 : 2);
             EXPECT_EQ(report.at("text"),
                       ErrorText(kArxNoPermission) + L" File left out: '" + (*temp / L"vault\\B.kvpprt") + L"'.");
             EXPECT_THAT(

@@ -395,6 +395,13 @@ TEST_F(PrintLaunch, ByPaperSizeEachCheckedKindNeedsAPrinter) {
         Toggle(dialog, kPart);
         EXPECT_EQ(Refusal(dialog), L"No printer selected.");
     }));
+    // A drawing that takes its paper from its sheets, whatever their sizes, has no printer when no size and no fixed
+    // one has any.
+    Given({{L"prseltype", 2}, {L"prname", L""}});
+    EXPECT_FALSE(Launch([](HWND dialog) {
+        Toggle(dialog, kAssembly);
+        EXPECT_EQ(Refusal(dialog), L"No printer selected.");
+    }));
 }
 
 // The launch reads each stored value as the set-up pages do, and so does the run.

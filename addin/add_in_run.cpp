@@ -195,17 +195,23 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         macro_builder_.SetFile(source->path, source->configuration, source->document_id, source->folder_id,
                                source->EffectiveVersion());
         files_.SetCurrentSource(source);
-        // A try after the application failed prints only what had not gone out yet.
+        // A try after the application failed prints only what had not gone out yet. A macro that the builder
+        // refuses is not the application's failure, and says why itself.
+        com::FailureAccount refusal;
         const auto macro = [&] {
             std::vector<std::wstring> printed;
             for (const auto& print : TaskFileList::PrintsOf(*source, files_.Records())) {
                 if (!print.label.empty()) printed.push_back(print.label);
             }
             macro_builder_.SetPrintedSoFar(printed);
-            return com::InOperation(kWritingMacro, [&] { return macro_builder_.Build(build); });
+            std::wstring text;
+            com::Check(com::Attempt(
+                [&] { text = com::InOperation(kWritingMacro, [&] { return macro_builder_.Build(build); }); }, refusal));
+            return text;
         };
         if (const HRESULT ran = com::Attempt([&] { driver_.RunMacroText(macro); }); FAILED(ran)) {
-            run.failure_text = MacroFailureText(driver_.GetLastErrorText(), run.sources, index);
+            const std::wstring reason = refusal.description.empty() ? driver_.GetLastErrorText() : refusal.description;
+            run.failure_text = MacroFailureText(reason, run.sources, index);
             com::Throw(ran);
         }
         // After the last file the application is closed, and a fresh one would be started only for that.

@@ -108,8 +108,8 @@ void MacroBuilder::Prepare(IArxVault& vault, IArxTaskInstance& instance, const s
     VbaWriter macro(kMacroHead);
     Write(macro, 0, false);
     static_cast<void>(macro.Text());
-    file_values_in_constants_ = std::ranges::any_of(
-        macro.MarkersInConstants(), [](const std::wstring& marker) { return marker.starts_with(L'<'); });
+    // A task's value may hold placeholders of the file as well.
+    file_values_in_constants_ = !macro.MarkersInConstants().empty();
 }
 
 // An opening character that is never closed stays as it is, and so does one that is closed in a later line: a marker
@@ -119,8 +119,12 @@ void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
     std::map<std::wstring, std::wstring> values;
     Pieces pieces;
     for (const Piece& piece : script_) {
+        if (piece.IsValue()) {
+            pieces.push_back(piece);
+            continue;
+        }
         std::wstring_view rest = piece.text;
-        for (size_t from = 0; !piece.IsValue();) {
+        for (size_t from = 0;;) {
             const size_t start = rest.find(opening, from);
             const size_t end = rest.find(closing, start);
             if (end == rest.npos) break;
@@ -140,7 +144,7 @@ void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
             rest.remove_prefix(end + 1);
             from = 0;
         }
-        pieces.push_back({std::wstring(rest), piece.kind});
+        pieces.push_back({std::wstring(rest)});
     }
     script_ = std::move(pieces);
 }

@@ -29,8 +29,9 @@ public:
     void SetPrintedSoFar(const std::vector<std::wstring>& labels);
     std::wstring Build(const std::wstring& build_text) const;
 
-    // A value of a file that stands where the macro takes a constant may be more than a constant can hold. Build each
-    // file's macro before the application starts, then.
+    // A value that stands where the macro takes a constant may be more than a constant can hold, and what a file
+    // brings to it, itself or through a setting of the task, differs by file. Build each file's macro before the
+    // application starts, then.
     bool HoldsFileValuesInConstants() const { return file_values_in_constants_; }
 
     static std::wstring VariantToText(const VARIANT& value);

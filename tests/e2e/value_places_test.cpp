@@ -136,6 +136,7 @@ TEST_F(ValuePlaces, RefuseAValueThatNoConstantCanHoldBeforeTheApplicationStarts)
         const char* marker;
         json file;
         json variables;
+        json more = json::object();
     } cases[] = {
         {"[Text]", {{"path", "P.kvpprt"}}, {{"Text", chinese}}},
         {"[Text]",
@@ -144,10 +145,13 @@ TEST_F(ValuePlaces, RefuseAValueThatNoConstantCanHoldBeforeTheApplicationStarts)
            "a\x01"
            "b"}}},
         {"<Filepath>", {{"path", chinese + ".kvpprt"}}, json::object()},
+        {"[Text]", {{"path", chinese + ".kvpprt"}}, {{"Text", "<Filepath>"}}},
+        {"[OutputPath]", {{"path", chinese + ".kvpprt"}}, {{"OutputPath", "<Filepath>"}}},
+        {"{Note}", {{"path", "P.kvpprt"}}, json::object(), {{"task", {{"card", {{"Note", chinese}}}}}}},
     };
-    for (const auto& [marker, file, variables] : cases) {
+    for (const auto& [marker, file, variables, more] : cases) {
         SCOPED_TRACE(marker);
-        EXPECT_EQ(Arrived(marker, file, variables, json::object()), "status 9");
+        EXPECT_EQ(Arrived(marker, file, variables, more), "status 9");
         EXPECT_THAT(report.at("text").get<std::string>(), HasSubstr(std::string("The value of ") + marker +
                                                                     " in line 2 of the script can't stand in the "
                                                                     "constant there"));
@@ -194,15 +198,28 @@ TEST_F(ValuePlaces, NameThePrinterAsTheTaskDoes) {
     }
 }
 
-// A value glued to a word of the script would make another word of both: such a macro is not run.
+// A value glued to a word of the script would make another word of both: such a macro is not run, whether the value
+// is known before the first file or only with its file.
 TEST_F(ValuePlaces, RefuseAMacroInWhichAValueWouldChangeTheCode) {
-    constexpr char kScript[] = "Sub main()\n    Dim version1 As Long\n    version1 = version<Version>\nEnd Sub\n";
-    RunTask("script", R"([{"path": "P.kvpprt", "version": 1}])", json::object(),
-            json{{"task", {{"script", kScript}}}}.dump());
-    EXPECT_EQ(report.at("status"), 9);
-    EXPECT_THAT(report.at("text").get<std::string>(),
-                HasSubstr("The value of <Version> in line 3 of the script would change the macro's code"));
-    EXPECT_EQ(report.at("application").at("macros"), 0);
+    const struct {
+        const char* marker;
+        json selection;
+    } cases[] = {
+        {"<Version>", {{"path", "P.kvpprt"}, {"version", 1}}},
+        {"<SelCfgOrSheet>", {{"path", "P.kvpprt"}, {"configuration", "1"}}},
+    };
+    for (const auto& [marker, selection] : cases) {
+        SCOPED_TRACE(marker);
+        const std::string script =
+            std::string("Sub main()\n    Dim version1 As Long\n    version1 = version") + marker + "\nEnd Sub\n";
+        RunTask("script", R"([{"path": "P.kvpprt", "version": 1, "configurations": ["Default", "1"]}])", json::object(),
+                json{{"task", {{"script", script}}}, {"selection", {selection}}}.dump());
+        EXPECT_EQ(report.at("status"), 9);
+        EXPECT_THAT(report.at("text").get<std::string>(),
+                    HasSubstr(std::string("The value of ") + marker +
+                              " in line 3 of the script would change the macro's code"));
+        EXPECT_EQ(report.at("application").at("macros"), 0);
+    }
 }
 
 }  // namespace

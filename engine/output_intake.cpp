@@ -125,7 +125,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     }
     // The application cannot write over a folder, and no output may take the place of the files in it.
     if (base::IsFolder(canonical_path)) {
-        refusals_.push_back({kTakenOver, base::Format(kFolderText, path, canonical_path)});
+        refusals_.push_back({kTakenOver, base::Format(kFolderText, path, spelt)});
         return;
     }
     if (const auto marker = UnfilledMarker(asked_for)) {

@@ -23,17 +23,30 @@ std::optional<FileIdentity> IdentityOfExisting(const std::wstring& path) {
         .index = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
-// A path and its folders, the path first, each with the steps that it leaves out.
+// A path or a folder above it, with the steps below that folder.
 struct Ancestor {
     std::wstring folder;
     std::vector<std::wstring> rest;  // The outermost first.
 };
 
+constexpr size_t kLongestName = 255;  // Of a file or a folder, in any file system that Windows writes.
+
+// Windows' own look-up of a longer name can exhaust the stack under Wine, and none would find anything.
+bool HasNameTooLong(const std::wstring& path) {
+    size_t start = 0;
+    for (size_t end; (end = path.find(L'\\', start)) != path.npos; start = end + 1) {
+        if (end - start > kLongestName) return true;
+    }
+    return path.size() - start > kLongestName;
+}
+
+// Visits the path and each folder above it, the path first, until `visit` is content. One with a name that no file
+// system holds is passed over.
 template <class Visit>
 void WalkUp(const std::wstring& canonical_path, Visit visit) {
     Ancestor at{canonical_path, {}};
     while (!at.folder.empty()) {
-        if (visit(at)) return;
+        if (!HasNameTooLong(at.folder) && visit(at)) return;
         std::wstring parent = ParentFolder(at.folder);
         if (parent.empty() || EqualsNoCase(parent, at.folder)) return;
         at.rest.insert(at.rest.begin(), FileName(at.folder));

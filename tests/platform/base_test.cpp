@@ -149,6 +149,9 @@ TEST(FileIdentity, EverySpellingOfAPlaceIsOne) {
     }
     EXPECT_TRUE(base::IsSameFile(short_root, root + L"\\"));
     EXPECT_FALSE(base::LiesInFolder(root, short_folder));
+    const std::wstring too_long = short_folder + L"\\" + std::wstring(30'000, L'x') + L".txt";
+    EXPECT_TRUE(base::EqualsNoCase(base::KnownSpelling(too_long, short_root),
+                                   root + L"\\Long Folder Name\\" + base::FileName(too_long)));
     EXPECT_TRUE(base::EqualsNoCase(base::KnownSpelling(temp / L"ROOT OF FILES2\\a.txt", root),
                                    temp / L"ROOT OF FILES2\\a.txt"));
 }

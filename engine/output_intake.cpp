@@ -5,6 +5,7 @@
 #include "engine/output_choices.h"
 #include "engine/set_aside.h"
 #include "platform/base/file.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 
 namespace {
@@ -43,6 +44,8 @@ constexpr wchar_t kHeldText[] =
 constexpr wchar_t kNotAddedText[] = L"The output file '%s' was not added to the vault, because %s.";
 constexpr wchar_t kVaultFailedReason[] = L"the vault could not tell what it holds at that path";
 constexpr wchar_t kNotSetAsideReason[] = L"what lies at that path could not be moved aside";
+constexpr wchar_t kShortNameReason[] =
+    L"its name is the short name of '%s', which leads nowhere while that file waits aside: save it by that name";
 
 bool IsAbsolute(std::wstring_view path) {
     const bool has_drive = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
@@ -86,27 +89,35 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
                            const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
                            const std::wstring& document, bool predicted) {
     if (path.empty()) return;
-    const std::wstring canonical_path = base::CanonicalPath(path);
-    if (base::IsDevicePath(canonical_path)) {
-        refusals_.push_back({kRefusedName, base::Format(kDeviceText, path, canonical_path.substr(4))});
+    const std::wstring spelt = base::CanonicalPath(path);
+    if (base::IsDevicePath(spelt)) {
+        refusals_.push_back({kRefusedName, base::Format(kDeviceText, path, spelt.substr(4))});
         return;
     }
-    if (!base::IsPlainPath(canonical_path)) {
-        refusals_.push_back({kRefusedName, base::Format(kUnmadeNameText, path, canonical_path)});
+    if (!base::IsPlainPath(spelt)) {
+        refusals_.push_back({kRefusedName, base::Format(kUnmadeNameText, path, spelt)});
         return;
     }
-    if (!StaysInFolder(canonical_path, folder)) {
+    if (!StaysInFolder(spelt, folder)) {
         refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
+        return;
+    }
+    // Every spelling of one file is one output, known by the spelling under which the vault would hold it.
+    const std::wstring canonical_path = base::KnownSpelling(spelt, root_path_);
+    const bool under_vault_root = base::LiesInFolder(canonical_path, root_path_);
+    // Once the file is moved aside, its short name leads nowhere, and the application would make a second file by it.
+    if (base::PathExists(canonical_path) && !source_paths_.contains(canonical_path) &&
+        !base::EqualsNoCase(base::FileName(spelt), base::FileName(canonical_path))) {
+        DropOutput(canonical_path, kRefusedName, base::Format(kShortNameReason, base::FileName(canonical_path)));
         return;
     }
     // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
     // check it in before the run's own entries are in it. So would setting aside a folder that holds it.
-    if (!log_path_.empty() && base::IsSamePath(canonical_path, log_path_)) {
+    if (!log_path_.empty() && base::IsSameFile(canonical_path, log_path_)) {
         refusals_.push_back({kTakenOver, base::Format(kLogPathText, path)});
         return;
     }
-    if (!log_path_.empty() && base::IsInFolder(log_path_, canonical_path) &&
-        base::IsInFolder(canonical_path, root_path_)) {
+    if (!log_path_.empty() && under_vault_root && base::LiesInFolder(log_path_, canonical_path)) {
         // Made now, the log's folder keeps the application from writing a file in its place.
         base::CreateFolders(base::ParentFolder(log_path_));
         refusals_.push_back({kTakenOver, base::Format(kLogFolderText, path)});
@@ -114,7 +125,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     }
     // The application cannot write over a folder, and no output may take the place of the files in it.
     if (base::IsFolder(canonical_path)) {
-        refusals_.push_back({kTakenOver, base::Format(kFolderText, path, canonical_path)});
+        refusals_.push_back({kTakenOver, base::Format(kFolderText, path, spelt)});
         return;
     }
     if (const auto marker = UnfilledMarker(asked_for)) {
@@ -133,22 +144,22 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
 
     OutputReplace::Step step = OutputReplace::Step::kAskingTheVault;
     const HRESULT result = com::Attempt([&] {
-        RecordOutput(table, replace, canonical_path,
-                     {.path = path,
-                      .label = label,
-                      .under_vault_root = base::IsInFolder(canonical_path, root_path_),
-                      .source = current_source_},
-                     std::move(announced), predicted, step);
+        RecordOutput(
+            table, replace, canonical_path,
+            {.path = canonical_path, .label = label, .under_vault_root = under_vault_root, .source = current_source_},
+            std::move(announced), predicted, step);
     });
-    if (FAILED(result)) DropOutput(canonical_path, result, step);
+    if (FAILED(result)) {
+        DropOutput(canonical_path, result,
+                   step == OutputReplace::Step::kSettingAside ? kNotSetAsideReason : kVaultFailedReason);
+    }
 }
 
 // What lies at the path stays as it is: the application finds it read-only and does not write. A new file that the
 // application writes all the same stays outside the vault.
-void OutputIntake::DropOutput(const std::wstring& canonical_path, HRESULT reason, OutputReplace::Step step) {
+void OutputIntake::DropOutput(const std::wstring& canonical_path, HRESULT reason, const std::wstring& why) {
     if (!held_paths_.contains(canonical_path) && HoldAgainstWrites(canonical_path)) held_paths_.insert(canonical_path);
     const bool is_held = base::PathExists(canonical_path);
-    const wchar_t* const why = step == OutputReplace::Step::kSettingAside ? kNotSetAsideReason : kVaultFailedReason;
     dropped_outputs_.try_emplace(
         canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)});
 }

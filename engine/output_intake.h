@@ -14,6 +14,7 @@
 #include "engine/output_pattern.h"
 #include "engine/output_replace.h"
 #include "engine/output_table.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 
 class OutputIntake {
@@ -22,12 +23,12 @@ public:
     OutputIntake(com::Ptr<IArxVaultEx> vault, std::wstring root_path)
         : vault_(std::move(vault)), root_path_(std::move(root_path)) {}
 
-    void AddSourcePath(const std::wstring& path) { source_paths_.insert(base::CanonicalPath(path)); }
+    void AddSourcePath(const std::wstring& path) { source_paths_.insert(base::KnownSpelling(path, root_path_)); }
     void AddOutputShape(OutputPathShape shape) { output_shapes_.push_back(std::move(shape)); }
     void SetCurrentSource(const std::weak_ptr<TaskFileRecord>& source) { current_source_ = source; }
     const std::weak_ptr<TaskFileRecord>& CurrentSource() const { return current_source_; }
     // The macros write into the log too, so no output may take its path.
-    void SetLogPath(const std::wstring& canonical_path) { log_path_ = canonical_path; }
+    void SetLogPath(const std::wstring& known_path) { log_path_ = known_path; }
 
     void PrepareOutputPath(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
                            const std::wstring& label, const std::wstring& document);
@@ -50,7 +51,7 @@ private:
         std::wstring text;
     };
 
-    void DropOutput(const std::wstring& canonical_path, HRESULT reason, OutputReplace::Step step);
+    void DropOutput(const std::wstring& canonical_path, HRESULT reason, const std::wstring& why);
 
     void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
                  const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
@@ -65,11 +66,11 @@ private:
     com::Ptr<IArxVaultEx> vault_;
     std::wstring root_path_;
     std::weak_ptr<TaskFileRecord> current_source_;
-    // By canonical path.
+    // By the spelling that the vault knows.
     std::set<std::wstring, base::LessNoCase> source_paths_;
     std::map<std::wstring, Refusal, base::LessNoCase> dropped_outputs_;
     std::set<std::wstring, base::LessNoCase> held_paths_;  // Made read-only for the run.
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
-    std::wstring log_path_;                       // Canonical.
+    std::wstring log_path_;                       // As the vault knows it.
 };

@@ -6,6 +6,7 @@
 #include "engine/output_cards.h"
 #include "engine/task_file_list.h"
 #include "engine/vault_access.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
     if (!base::PathExists(path)) return S_FALSE;
     return com::Attempt([&] {
-        const ArxItemRef item = FindOrAddFile(*vault_, base::CanonicalPath(path));
+        const ArxItemRef item = FindOrAddFile(*vault_, base::KnownSpelling(path, root_path_));
         const auto batch = OpenUtility<IArxBatchCheckIn>(*vault_, ArxUtil_BatchCheckIn);
         table_.AddRecord({.path = path,
                           .document_id = item.document_id,
@@ -116,7 +117,7 @@ HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
 
 void TaskFileList::LockExistingVaultFile(const std::wstring& path) {
     if (path.empty()) return;
-    const std::wstring log_path = base::CanonicalPath(path);
+    const std::wstring log_path = base::KnownSpelling(path, root_path_);
     intake_.SetLogPath(log_path);
     const FileLookup existing = LookUpFile(*vault_, log_path);
     if (existing.Found()) com::Attempt([&] { existing.EnsureCheckedOut(); });

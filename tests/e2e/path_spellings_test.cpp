@@ -1,14 +1,38 @@
 // A script may name a file of the vault in any spelling that Windows opens: each leads to the file that lies there.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "common/task_vars.h"
 #include "platform/base/file.h"
+#include "platform/base/handle.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 
 namespace {
 
 using testing::HasSubstr;
+
+std::wstring ShortPath(const std::wstring& path) {
+    std::wstring short_path(GetShortPathNameW(path.c_str(), nullptr, 0), L'\0');
+    short_path.resize(GetShortPathNameW(path.c_str(), short_path.data(), static_cast<DWORD>(short_path.size())));
+    return short_path;
+}
+
+// The same place through Wine's drive of the whole Unix file system, a second mapping of every folder.
+std::wstring ThroughSecondDrive(const std::wstring& path) {
+    using UnixName = char*(const wchar_t*);
+    const auto unix_name = base::FindExport<UnixName>(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name");
+    char* const name = unix_name ? unix_name(path.c_str()) : nullptr;
+    if (!name) return L"";
+    std::wstring mapped = L"Z:" + base::Widen(name, CP_UTF8);
+    HeapFree(GetProcessHeap(), 0, name);
+    std::ranges::replace(mapped, L'/', L'\\');
+    // Wine names the drive's own folder through the link that makes it the drive.
+    base::ReplaceAll(mapped, L"\\dosdevices\\c:", L"\\drive_c");
+    return mapped;
+}
 
 class PathSpellings : public RunFixture {
 protected:
@@ -79,6 +103,137 @@ INSTANTIATE_TEST_SUITE_P(, SpellingsOfAVaultFile,
                          testing::Combine(testing::Bool(), testing::Range<size_t>(0, std::size(kSpellingsOfOut))),
                          SpellingName);
 
+// Short names, a second mapping of the vault's folder, letter case and trailing points and blanks all open one file:
+// the one that the vault holds, that another output of the run took, or that the error log is.
+class FileSpellings : public PathSpellings {
+protected:
+    static constexpr wchar_t kFolder[] = L"Long Folder Name";
+    static constexpr wchar_t kFile[] = L"Long Folder Name\\Long Output Name.pdf";
+
+    FileSpellings() {
+        base::CreateFolders(Local(kFolder));
+        base::WriteBytes(Local(kFile), "probe");
+        const std::wstring root = vault.Root();
+        const std::wstring short_file = ShortPath(Local(kFile));
+        const std::wstring short_folder = ShortPath(Local(kFolder));
+        base::RemoveFile(Local(kFile));
+        spellings = {
+            {"the folder's short name", short_folder + L"\\Long Output Name.pdf"},
+            {"the file's short name", Local(kFolder) + L"\\" + base::FileName(short_file), true},
+            {"both short names", short_file, true},
+            {"a short name in other letters, with a trailing point",
+             base::ToLower(short_folder) + L".\\LONG OUTPUT NAME.PDF"},
+            {"the root's second mapping", ThroughSecondDrive(root) + L"\\" + kFile},
+            {"the root's second mapping and a short name",
+             ThroughSecondDrive(root) + L"\\" + base::FileName(short_folder) + L"\\Long Output Name.pdf"},
+            {"the folder's second mapping, in capitals",
+             base::ToUpper(ThroughSecondDrive(Local(kFolder))) + L"\\LONG OUTPUT NAME.PDF"},
+        };
+    }
+
+    struct Spelling {
+        const char* what;
+        std::wstring path;
+        // Moved aside, the file takes its short name with it: the application would write a second file by it.
+        bool is_refused = false;
+    };
+
+    void ExpectRefused(const sandbox::File& old) {
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(), HasSubstr("is the short name of 'Long Output Name.pdf'"));
+        const sandbox::File& file = vault.FileAt(kFile);
+        EXPECT_EQ(file.id, old.id);
+        EXPECT_EQ(file.version, old.version);
+        EXPECT_FALSE(file.checked_out);
+        EXPECT_EQ(base::ReadBytes(Local(kFile)), old.content);
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
+
+    std::vector<Spelling> spellings;
+};
+
+// Saved over through any spelling, the vault's file gets a new version or, replacing, a successor in its place, and
+// nothing else is added.
+TEST_F(FileSpellings, OfACheckedInFileLeadToIt) {
+    for (const bool replaces : {false, true}) {
+        instance.variables[vars::kReplaceOutput] = replaces;
+        for (const auto& [what, path, is_refused] : spellings) {
+            SCOPED_TRACE(testing::Message()
+                         << what << ": " << base::Narrow(path, CP_UTF8) << (replaces ? " replacing" : ""));
+            ASSERT_FALSE(base::IsSamePath(path, Local(kFile)));
+            const sandbox::File old = vault.Put({.path = kFile, .content = "old"});
+            const size_t files_before = vault.Files().size();
+            SaveTo(path);
+
+            if (is_refused) {
+                EXPECT_EQ(Run(), S_OK);
+                ExpectRefused(old);
+            } else {
+                ExpectDone();
+                const sandbox::File& output = vault.FileAt(kFile);
+                EXPECT_FALSE(output.checked_out);
+                EXPECT_THAT(output.content, HasSubstr("a.kvpprt"));
+                EXPECT_EQ(base::ReadBytes(Local(kFile)), output.content);
+                EXPECT_EQ(output.id == old.id, !replaces);
+                EXPECT_EQ(output.version, replaces ? 1 : old.version + 1);
+            }
+            EXPECT_EQ(vault.Files().size(), files_before);
+            EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
+        }
+    }
+}
+
+// The source saved at one path under two spellings, the second time over its own first output, is one output.
+TEST_F(FileSpellings, OfAnotherOutputAreThatOutput) {
+    for (const auto& [what, path, is_refused] : spellings) {
+        SCOPED_TRACE(testing::Message() << what << ": " << base::Narrow(path, CP_UTF8));
+        ASSERT_FALSE(base::IsSamePath(path, Local(kFile)));
+        const size_t files_before = vault.Files().size();
+        SetMacro(L"Save \"" + Local(kFile) + L"\"\r\n    Save \"" + path + L'"');
+
+        if (is_refused) {
+            EXPECT_EQ(Run(), S_OK);
+            EXPECT_EQ(LastStatus().state, TaskFailed);
+            EXPECT_THAT(LogText(), HasSubstr("is the short name of 'Long Output Name.pdf'"));
+            vault.Remove(vault.FileAt(LogFile()).id, true);
+        } else {
+            ExpectDone();
+        }
+        const sandbox::File& output = vault.FileAt(kFile);
+        EXPECT_FALSE(output.checked_out);
+        EXPECT_EQ(output.version, 1);
+        EXPECT_THAT(output.content, HasSubstr("a.kvpprt"));
+        EXPECT_EQ(base::ReadBytes(Local(kFile)), output.content);
+        EXPECT_EQ(vault.Files().size(), files_before + 1);
+        EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
+        vault.Remove(output.id, true);
+    }
+}
+
+// The source is written in place however its path is spelt, and gets a new version, replacing or not.
+TEST_F(FileSpellings, OfTheSourceLeadToIt) {
+    const std::wstring second_mapping = ThroughSecondDrive(vault.Root());
+    for (const bool replaces : {false, true}) {
+        instance.variables[vars::kReplaceOutput] = replaces;
+        for (const std::wstring& path : {vault.Root() + L"\\a.kvpprt", second_mapping + L"\\a.kvpprt",
+                                         base::ToLower(second_mapping) + L"\\A.KVPPRT"}) {
+            SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (replaces ? " replacing" : ""));
+            const sandbox::File old = vault.FileAt(L"a.kvpprt");
+            const size_t files_before = vault.Files().size();
+            SaveTo(path);
+
+            ExpectDone();
+            const sandbox::File& source = vault.FileAt(L"a.kvpprt");
+            EXPECT_EQ(source.id, old.id);
+            EXPECT_EQ(source.version, old.version + 1);
+            EXPECT_FALSE(source.checked_out);
+            EXPECT_EQ(base::ReadBytes(Local(L"a.kvpprt")), source.content);
+            EXPECT_EQ(vault.Files().size(), files_before);
+            EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
+        }
+    }
+}
+
 // Windows sends what is saved to a device name nowhere, and some names it makes only through its verbatim prefix,
 // where no other spelling reaches them. The run says so, and the vault's file is left as it was.
 TEST_F(PathSpellings, ThatWindowsTakesForADeviceOrMakesNoNameOfAreRefused) {
@@ -118,9 +273,10 @@ TEST_F(PathSpellings, ThatWindowsTakesForADeviceOrMakesNoNameOfAreRefused) {
 // is no output, whether the log is new or one that the vault holds from a run before. A 3D PDF may have any name.
 TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
     base::CreateFolders(vault.LocalPath(L"Logs"));
+    const std::wstring second_mapping = ThroughSecondDrive(vault.Root()) + L"\\Logs\\<TaskInstanceGuid>.log";
     for (const bool log_in_vault : {false, true}) {
-        for (const wchar_t* const path :
-             {L"<VaultPath>\\Logs\\<TaskInstanceGuid>.log", L"<VaultPath>/LOGS.\\<TaskInstanceGuid>.LOG"}) {
+        for (const wchar_t* const path : {L"<VaultPath>\\Logs\\<TaskInstanceGuid>.log",
+                                          L"<VaultPath>/LOGS.\\<TaskInstanceGuid>.LOG", second_mapping.c_str()}) {
             SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (log_in_vault ? " in the vault" : ""));
             if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
             if (log_in_vault) vault.Put({.path = LogFile(), .content = "An earlier run's entry\r\n"});

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/file.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/support/temp_folder.h"
@@ -113,6 +114,46 @@ TEST(File, FoldersAreMadeAndRemovedWithAllTheyHold) {
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(base::RemoveFolder(temp / L"a"));
     EXPECT_FALSE(base::PathExists(temp / L"a"));
+}
+
+// The root is given short here, as a vault may give it, and some of its files are spelt long.
+TEST(FileIdentity, EverySpellingOfAPlaceIsOne) {
+    const TempFolder temp;
+    const std::wstring root = temp / L"Root Of Files";
+    ASSERT_TRUE(base::CreateFolders(root + L"\\Long Folder Name"));
+    ASSERT_TRUE(base::WriteBytes(root + L"\\Long Folder Name\\Long File Name.txt", "x"));
+    std::wstring short_file(MAX_PATH, L'\0');
+    short_file.resize(
+        GetShortPathNameW((root + L"\\Long Folder Name\\Long File Name.txt").c_str(), short_file.data(), MAX_PATH));
+    const std::wstring short_folder = base::ParentFolder(short_file);
+    const std::wstring short_root = base::ParentFolder(short_folder);
+    ASSERT_FALSE(base::EqualsNoCase(short_root, root));
+
+    const std::wstring long_file = root + L"\\Long Folder Name\\Long File Name.txt";
+    const std::wstring long_new = root + L"\\Long Folder Name\\New.txt";
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {short_file, long_file},
+        {base::ToLower(short_folder) + L".\\LONG FILE NAME.TXT. ", long_file},
+        {short_folder + L"\\New.txt", long_new},
+        {short_root + L"\\long folder name\\x\\..\\New.txt", long_new},
+        {short_folder + L"\\Not\\There.txt", root + L"\\Long Folder Name\\Not\\There.txt"},
+    };
+    for (const auto& [spelling, known] : cases) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        EXPECT_TRUE(base::EqualsNoCase(base::KnownSpelling(spelling, short_root), known))
+            << base::Narrow(base::KnownSpelling(spelling, short_root), CP_UTF8);
+        EXPECT_TRUE(base::IsSameFile(spelling, known));
+        EXPECT_TRUE(base::LiesInFolder(spelling, root) && base::LiesInFolder(spelling, short_folder));
+        EXPECT_FALSE(base::IsSameFile(spelling, root + L"\\Long Folder Name\\Other.txt"));
+        EXPECT_FALSE(base::LiesInFolder(spelling, temp / L"Root"));
+    }
+    EXPECT_TRUE(base::IsSameFile(short_root, root + L"\\"));
+    EXPECT_FALSE(base::LiesInFolder(root, short_folder));
+    const std::wstring too_long = short_folder + L"\\" + std::wstring(30'000, L'x') + L".txt";
+    EXPECT_TRUE(base::EqualsNoCase(base::KnownSpelling(too_long, short_root),
+                                   root + L"\\Long Folder Name\\" + base::FileName(too_long)));
+    EXPECT_TRUE(base::EqualsNoCase(base::KnownSpelling(temp / L"ROOT OF FILES2\\a.txt", root),
+                                   temp / L"ROOT OF FILES2\\a.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "platform/base/file_identity.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/base/handle.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+
+namespace base {
+namespace {
+
+// Reading the attributes needs no right to the content, and another program's open handle does not keep it out.
+std::optional<FileIdentity> IdentityOfExisting(const std::wstring& path) {
+    const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.Get(), &information)) return std::nullopt;
+    return FileIdentity{
+        .volume = information.dwVolumeSerialNumber,
+        .index = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// A path or a folder above it, with the steps below that folder.
+struct Ancestor {
+    std::wstring folder;
+    std::vector<std::wstring> rest;  // The outermost first.
+};
+
+constexpr size_t kLongestName = 255;  // Of a file or a folder, in any file system that Windows writes.
+
+// Windows' own look-up of a longer name can exhaust the stack under Wine, and none would find anything.
+bool HasNameTooLong(const std::wstring& path) {
+    size_t start = 0;
+    for (size_t end; (end = path.find(L'\\', start)) != path.npos; start = end + 1) {
+        if (end - start > kLongestName) return true;
+    }
+    return path.size() - start > kLongestName;
+}
+
+// Visits the path and each folder above it, the path first, until `visit` is content. One with a name that no file
+// system holds is passed over.
+template <class Visit>
+void WalkUp(const std::wstring& canonical_path, Visit visit) {
+    Ancestor at{canonical_path, {}};
+    while (!at.folder.empty()) {
+        if (!HasNameTooLong(at.folder) && visit(at)) return;
+        std::wstring parent = ParentFolder(at.folder);
+        if (parent.empty() || EqualsNoCase(parent, at.folder)) return;
+        at.rest.insert(at.rest.begin(), FileName(at.folder));
+        at.folder = std::move(parent);
+    }
+}
+
+std::wstring Joined(std::wstring folder, const std::vector<std::wstring>& rest) {
+    for (const std::wstring& step : rest) folder = JoinPath(folder, step);
+    return folder;
+}
+
+std::wstring LongForm(const std::wstring& canonical_path) {
+    std::wstring result = canonical_path;
+    WalkUp(canonical_path, [&](const Ancestor& at) {
+        const DWORD size = GetLongPathNameW(at.folder.c_str(), nullptr, 0);
+        if (size == 0) return false;
+        std::wstring long_form(size, L'\0');
+        long_form.resize(GetLongPathNameW(at.folder.c_str(), long_form.data(), size));
+        if (long_form.empty()) return false;
+        result = Joined(std::move(long_form), at.rest);
+        return true;
+    });
+    return result;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(std::wstring_view path) {
+    std::optional<FileIdentity> identity;
+    WalkUp(CanonicalPath(path), [&](const Ancestor& at) {
+        identity = IdentityOfExisting(at.folder);
+        if (identity) identity->rest = ToUpper(Join(at.rest, L"\\"));
+        return identity.has_value();
+    });
+    return identity;
+}
+
+bool IsSameFile(std::wstring_view path, std::wstring_view other) {
+    const auto identity = IdentityOf(path);
+    const auto other_identity = IdentityOf(other);
+    if (!identity && !other_identity) return IsSamePath(path, other);
+    return identity == other_identity;
+}
+
+bool LiesInFolder(std::wstring_view path, std::wstring_view folder) {
+    const auto folder_identity = IdentityOf(folder);
+    if (!folder_identity || !folder_identity->rest.empty()) return IsInFolder(path, folder);
+    bool found = false;
+    WalkUp(CanonicalPath(path), [&](const Ancestor& at) {
+        found = IdentityOfExisting(at.folder) == folder_identity;
+        return found;
+    });
+    return found;
+}
+
+std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root) {
+    const std::wstring canonical_path = CanonicalPath(path);
+    const auto root_identity = IdentityOf(root);
+    std::wstring spelling = canonical_path;
+    if (root_identity && root_identity->rest.empty()) {
+        WalkUp(canonical_path, [&](const Ancestor& at) {
+            const auto identity = IdentityOfExisting(at.folder);
+            if (identity != root_identity) return false;
+            spelling = Joined(WithoutTrailingBackslash(CanonicalPath(root)), at.rest);
+            return true;
+        });
+    }
+    return LongForm(spelling);
+}
+
+}  // namespace base

@@ -1,0 +1,35 @@
+// Which file or folder a path opens, whatever its spelling: short names, links, and a second mapping of one folder all
+// lead to the one that the file system knows.
+#pragma once
+
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// For a file or a folder that exists, its volume and its index there. For a path that does not exist yet, those of its
+// nearest folder that does, and the rest of its steps in capitals.
+struct FileIdentity {
+    unsigned long volume = 0;
+    unsigned long long index = 0;
+    std::wstring rest;
+
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Empty when no folder of the path can be opened.
+std::optional<FileIdentity> IdentityOf(std::wstring_view path);
+
+// Whether the two paths open one file or folder. Where neither has an identity, their spellings are compared.
+bool IsSameFile(std::wstring_view path, std::wstring_view other);
+
+// Whether the path opens the folder or something in it at any depth, however the two are spelt.
+bool LiesInFolder(std::wstring_view path, std::wstring_view folder);
+
+// The one spelling of the place that a path opens: for a place in `root` by any spelling, the root's own spelling and
+// the long names of the steps below it; otherwise the path with the long names of the steps that exist.
+std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root);
+
+}  // namespace base

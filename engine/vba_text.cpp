@@ -223,7 +223,7 @@ public:
     std::wstring Name(std::wstring_view text) {
         const auto known = names_.find(text);
         if (known != names_.end()) return known->second;
-        const std::wstring name = base::Format(L"%sText%d", prefix_, static_cast<int>(names_.size()) + 1);
+        std::wstring name = base::Format(L"%sText%d", prefix_, static_cast<int>(names_.size()) + 1);
         names_.emplace(text, name);
         Define(name, SplitIntoTerms(text, CP_ACP, kUsualWidth));
         return name;
@@ -301,7 +301,7 @@ private:
 // The first prefix that no word of the script begins with, so that no name of the script's is one of the writer's.
 std::wstring NamePrefix(const std::set<std::wstring, std::less<>>& words) {
     for (int number = 1;; ++number) {
-        const std::wstring prefix = std::wstring(kNamePrefix) + (number == 1 ? L"" : std::to_wstring(number));
+        std::wstring prefix = std::wstring(kNamePrefix) + (number == 1 ? L"" : std::to_wstring(number));
         const std::wstring key = base::ToLower(prefix);
         const auto next = words.lower_bound(key);
         if (next == words.end() || !next->starts_with(key)) return prefix;
@@ -491,7 +491,7 @@ void VbaWriter::AppendStatements(std::wstring_view statements, std::wstring_view
 
 std::wstring VbaWriter::Expression(std::wstring_view text) {
     if (text.empty()) return L"\"\"";
-    const std::wstring quoted = QuoteVbaExpression(text);
+    std::wstring quoted = QuoteVbaExpression(text);
     if (quoted.size() <= kExpressionWidth && quoted.find_first_of(L"\r\n") == quoted.npos) return quoted;
     long_expressions_.emplace_back(text);
     return kReferenceStart + std::to_wstring(long_expressions_.size() - 1) + kReferenceEnd;
@@ -626,7 +626,7 @@ std::wstring VbaWriter::Text() const {
             return *constant;
         }
         if (!outside[i]) {
-            const std::wstring usual = usual_form(i);
+            std::wstring usual = usual_form(i);
             if (fits(usual, i + 1)) return usual;
         }
         const std::wstring call = long_texts.Name(value.text) + L"()";

@@ -6,6 +6,9 @@
 VaultFixture::~VaultFixture() {
     setup.pages.clear();
     EXPECT_EQ(vault.LiveObjects(), 0) << "Objects of the vault are still referenced.";
+    // A test may stop a run before its end, which would have put back what it set aside, and leave the run's record
+    // of its steps. The next test's run would find it.
+    base::RemoveFolder(UnfinishedRunsFolder());
 }
 
 std::wstring VaultFixture::WriteLocal(std::wstring_view path, std::string_view content) const {

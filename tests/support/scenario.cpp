@@ -1,22 +1,9 @@
 #include "tests/support/scenario.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 
 #include "platform/base/path.h"
 #include "sandbox/host/report.h"
-
-namespace {
-
-// Where the add-in keeps the record of a run's steps until they are over.
-std::wstring RecordsFolder() {
-    wchar_t data[MAX_PATH]{};
-    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, data);
-    return base::JoinPath(data, L"KVTaskAddIn\\Unfinished");
-}
-
-}  // namespace
 
 void ScenarioTest::Play(std::string_view scenario, std::string_view changes) {
     auto merged = nlohmann::json::parse(scenario);

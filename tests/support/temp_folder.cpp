@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 
 #include "platform/base/file.h"
@@ -46,4 +48,10 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
     FindClose(search);
     std::ranges::sort(files);
     return files;
+}
+
+std::wstring RecordsFolder() {
+    wchar_t data[MAX_PATH]{};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, data);
+    return base::JoinPath(data, L"KVTaskAddIn\\Unfinished");
 }

@@ -21,3 +21,6 @@ private:
 
 // The paths of the files in a folder and all below it, relative to it and sorted.
 std::vector<std::wstring> FilesBelow(const std::wstring& folder);
+
+// Where the add-in keeps the record of a run's steps until they are over.
+std::wstring RecordsFolder();

@@ -105,12 +105,6 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     // Every spelling of one file is one output, known by the spelling under which the vault would hold it.
     const std::wstring canonical_path = base::KnownSpelling(spelt, root_path_);
     const bool under_vault_root = base::LiesInFolder(canonical_path, root_path_);
-    // Once the file is moved aside, its short name leads nowhere, and the application would make a second file by it.
-    if (base::PathExists(canonical_path) && !source_paths_.contains(canonical_path) &&
-        !base::EqualsNoCase(base::FileName(spelt), base::FileName(canonical_path))) {
-        DropOutput(canonical_path, kRefusedName, base::Format(kShortNameReason, base::FileName(canonical_path)));
-        return;
-    }
     // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
     // check it in before the run's own entries are in it. So would setting aside a folder that holds it.
     if (!log_path_.empty() && base::IsSameFile(canonical_path, log_path_)) {
@@ -126,6 +120,12 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     // The application cannot write over a folder, and no output may take the place of the files in it.
     if (base::IsFolder(canonical_path)) {
         refusals_.push_back({kTakenOver, base::Format(kFolderText, path, spelt)});
+        return;
+    }
+    // Once the file is moved aside, its short name leads nowhere, and the application would make a second file by it.
+    if (base::PathExists(canonical_path) && !source_paths_.contains(canonical_path) &&
+        !base::EqualsNoCase(base::FileName(spelt), base::FileName(canonical_path))) {
+        DropOutput(canonical_path, kRefusedName, base::Format(kShortNameReason, base::FileName(canonical_path)));
         return;
     }
     if (const auto marker = UnfilledMarker(asked_for)) {

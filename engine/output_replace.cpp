@@ -91,9 +91,17 @@ void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup
     output.aside = SetAsideRecorded(canonical_path);
 }
 
-// The record of what waits aside is written before it moves.
+// The record of what waits aside is written before it moves, and goes when nothing moved.
 std::wstring OutputReplace::SetAsideRecorded(const std::wstring& canonical_path) const {
-    return SetAside(canonical_path, [&](const std::wstring& aside) { steps_.Set({canonical_path, aside}); });
+    std::wstring aside;
+    const HRESULT moved = com::Attempt([&] {
+        aside = SetAside(canonical_path, [&](const std::wstring& to) { steps_.Set({canonical_path, to}); });
+    });
+    if (FAILED(moved)) {
+        steps_.Clear(canonical_path);
+        com::Throw(moved);
+    }
+    return aside;
 }
 
 void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {

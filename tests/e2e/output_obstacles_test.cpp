@@ -27,7 +27,8 @@ protected:
         return log ? log->content : "";
     }
 
-    // The run fails, with the reason in its log, and leaves every vault file as it was, its local copy too.
+    // The run fails, with the reason in its log, and leaves every vault file as it was, its local copy too, and no
+    // step for a later run to finish.
     void ExpectRefused(const std::string& reason, const std::wstring& log_file) const {
         EXPECT_EQ(LastStatus().state, TaskFailed);
         EXPECT_THAT(LogText(log_file), HasSubstr(reason));
@@ -43,6 +44,7 @@ protected:
         for (const std::wstring& path : FilesBelow(vault.Root())) {
             EXPECT_FALSE(base::FileName(path).ends_with(L".kept")) << base::Narrow(path, CP_UTF8);
         }
+        EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "the run left steps unfinished";
     }
 
     void Remember() { files_before = vault.Files(); }

@@ -183,6 +183,25 @@ TEST_F(FileSpellings, OfACheckedInFileLeadToIt) {
     }
 }
 
+// A folder of the vault at the path is named as one, through any spelling, and nothing in it moves.
+TEST_F(FileSpellings, OfAFolderOfTheVaultRefuseTheOutput) {
+    const sandbox::File held = vault.Put({.path = base::JoinPath(kFile, L"Notes.txt"), .content = "notes"});
+    for (const auto& [what, path, is_refused] : spellings) {
+        SCOPED_TRACE(testing::Message() << what << ": " << base::Narrow(path, CP_UTF8));
+        SaveTo(path);
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(), HasSubstr(" lies at that path. Nothing in it was moved."));
+        const sandbox::File& file = vault.FileAt(held.path);
+        EXPECT_EQ(file.id, held.id);
+        EXPECT_FALSE(file.checked_out);
+        EXPECT_EQ(base::ReadBytes(Local(held.path)), "notes");
+        vault.Remove(vault.FileAt(LogFile()).id, true);
+        EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
+    }
+}
+
 // The source saved at one path under two spellings, the second time over its own first output, is one output.
 TEST_F(FileSpellings, OfAnotherOutputAreThatOutput) {
     for (const auto& [what, path, is_refused] : spellings) {
@@ -275,8 +294,14 @@ TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
     base::CreateFolders(vault.LocalPath(L"Logs"));
     const std::wstring second_mapping = ThroughSecondDrive(vault.Root()) + L"\\Logs\\<TaskInstanceGuid>.log";
     for (const bool log_in_vault : {false, true}) {
-        for (const wchar_t* const path : {L"<VaultPath>\\Logs\\<TaskInstanceGuid>.log",
-                                          L"<VaultPath>/LOGS.\\<TaskInstanceGuid>.LOG", second_mapping.c_str()}) {
+        std::vector<std::wstring> paths = {L"<VaultPath>\\Logs\\<TaskInstanceGuid>.log",
+                                           L"<VaultPath>/LOGS.\\<TaskInstanceGuid>.LOG", second_mapping};
+        // Only a log that lies there has a short name.
+        if (log_in_vault) {
+            vault.Put({.path = LogFile(), .content = ""});
+            paths.push_back(ShortPath(vault.LocalPath(LogFile())));
+        }
+        for (const std::wstring& path : paths) {
             SCOPED_TRACE(testing::Message() << base::Narrow(path, CP_UTF8) << (log_in_vault ? " in the vault" : ""));
             if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
             if (log_in_vault) vault.Put({.path = LogFile(), .content = "An earlier run's entry\r\n"});

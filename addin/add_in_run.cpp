@@ -1,4 +1,6 @@
 // The run command: from the task's settings, through a macro for each file, to the check-in.
+#include <utility>
+
 #include "addin/add_in.h"
 #include "addin/format_check.h"
 #include "addin/task_run.h"
@@ -198,10 +200,15 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         // A try after the application failed prints only what had not gone out yet. A macro that the builder
         // refuses is not the application's failure, and says why itself.
         com::FailureAccount refusal;
+        bool is_retry = false;
         const auto macro = [&] {
+            // Nothing of the file has gone out before its first try, and looking would walk every record of the run
+            // for each file.
             std::vector<std::wstring> printed;
-            for (const auto& print : TaskFileList::PrintsOf(*source, files_.Records())) {
-                if (!print.label.empty()) printed.push_back(print.label);
+            if (std::exchange(is_retry, true)) {
+                for (const auto& print : TaskFileList::PrintsOf(*source, files_.Records())) {
+                    if (!print.label.empty()) printed.push_back(print.label);
+                }
             }
             macro_builder_.SetPrintedSoFar(printed);
             std::wstring text;

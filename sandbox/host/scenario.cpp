@@ -26,6 +26,8 @@ constexpr Named<Mishap> kMishaps[] = {{"fail", Mishap::Fail},           {"crash"
 constexpr Named<ArxTaskState> kRequests[] = {{"cancel", TaskCancelled}, {"suspend", TaskSuspendRequested}};
 constexpr Named<Listener> kListeners[] = {
     {"answering", Listener::kAnswering}, {"silent", Listener::kSilent}, {"busy", Listener::kBusy}};
+constexpr Named<ListingPlace> kListingPlaces[] = {
+    {"last", ListingPlace::Last}, {"first", ListingPlace::First}, {"middle", ListingPlace::Middle}};
 constexpr Named<HRESULT> kVaultMishaps[] = {{"fail", E_FAIL}, {"deny", kArxNoPermission}};
 constexpr wchar_t kEndsHost[] = L"die";
 
@@ -95,8 +97,7 @@ public:
         ReadTask(root["task"]);
         ReadVault(root["vault"]);
         for (const ScenarioNode& printer : root["printers"].Items()) ReadPrinter(printer);
-        NoteKeys(root["application"], {"saveMs"});
-        scenario_.application.save_ms = root["application"]["saveMs"].Number(0, 0);
+        ReadApplication(root["application"]);
         for (const ScenarioNode& selected : root["selection"].Items()) ReadSelected(selected);
         for (const ScenarioNode& fault : root["faults"].Items()) ReadFault(fault);
         return std::move(scenario_);
@@ -105,6 +106,12 @@ public:
 private:
     void NoteKeys(const ScenarioNode& node, std::initializer_list<std::string_view> known) {
         node.ListKeysOtherThan(known, scenario_.unknown_keys);
+    }
+
+    void ReadApplication(const ScenarioNode& node) {
+        NoteKeys(node, {"saveMs", "newDocuments"});
+        scenario_.application.save_ms = node["saveMs"].Number(0, 0);
+        if (node["newDocuments"]) scenario_.application.new_documents = node["newDocuments"].OneOf(kListingPlaces);
     }
 
     void ReadTask(const ScenarioNode& node) {

@@ -60,8 +60,12 @@ struct ApplicationFault {
     std::wstring title = L"Korvane";
 };
 
+// Where the application lists a document that it opens among those that are open already.
+enum class ListingPlace { Last, First, Middle };
+
 struct ApplicationBehaviour {
     int save_ms = 0;
+    ListingPlace new_documents = ListingPlace::Last;
     // What the running application tells, and the version of its type library. The program's file version stays 28.0.
     int major_revision = 28;
     int minor_revision = 0;

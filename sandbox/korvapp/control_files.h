@@ -23,8 +23,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SheetContent, name, size_code, w
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DocumentContent, configurations, sheets, flat_patterns, components,
                                                 virtual_components, named_views, future_version, damaged)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ApplicationFault, at, call, mishap, result, error, warning, title)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ApplicationBehaviour, save_ms, major_revision, minor_revision, labels_follow_names,
-                                   faults)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ApplicationBehaviour, save_ms, new_documents, major_revision, minor_revision,
+                                   labels_follow_names, faults)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StartEntry, command_line, process_id, creation_time, preferences)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MacroEndEntry, failure, preferences, open_documents, statements)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SaveEntry, source, path, label, preferences, flags, sheets, flat_patterns, entities,

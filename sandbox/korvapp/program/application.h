@@ -56,6 +56,7 @@ private:
     long Interpret(const std::string& bytes, const std::wstring& procedure);
 
     std::optional<std::string> ReadDocument(const std::wstring& path) const;
+    Document::List::iterator ListingPlaceOfNew();
     com::Ptr<Document> Load(const std::wstring& path, bool foreign, long& outcome);
     com::Ptr<Document> Titled(std::wstring_view title) const;
     void Close(com::Ptr<Document> document);

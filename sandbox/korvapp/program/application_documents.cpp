@@ -32,12 +32,24 @@ com::Ptr<Document> Application::Load(const std::wstring& path, bool foreign, lon
 
     const long type = foreign ? ImportedType(path) : NativeType(path);
     const auto document = com::Make<Document>(session_, documents_, Model{path, type, foreign, content});
-    documents_.push_back(document);
+    documents_.insert(ListingPlaceOfNew(), document);
     Raise(foreign ? korvapp_event::kDocumentImported : korvapp_event::kDocumentOpened);
     return document;
 }
 
-// The one opened last, when several have the title.
+Document::List::iterator Application::ListingPlaceOfNew() {
+    switch (session_.director.Behaviour().new_documents) {
+        case ListingPlace::First:
+            return documents_.begin();
+        case ListingPlace::Middle:
+            return documents_.begin() + static_cast<std::ptrdiff_t>(documents_.size() / 2);
+        case ListingPlace::Last:
+            break;
+    }
+    return documents_.end();
+}
+
+// The one listed last, when several have the title.
 com::Ptr<Document> Application::Titled(std::wstring_view title) const {
     const auto found = std::find_if(documents_.rbegin(), documents_.rend(),
                                     [&](const auto& document) { return base::EqualsNoCase(document->Title(), title); });

@@ -1,5 +1,7 @@
 #include "cad/kv_manager.h"
 
+#include <algorithm>
+
 #include "cad/document_sink.h"
 #include "platform/base/text.h"
 #include "platform/com/get.h"
@@ -38,44 +40,87 @@ std::wstring KVManager::GetLastErrorText() const {
 
 void KVManager::OnEvent(const com::Event& event) {
     using namespace korvapp_event;
-    if (event.Id() == kDocumentOpened || event.Id() == kDocumentActivated || event.Id() == kDocumentImported) {
-        OnDocumentAppeared();
+    if (event.Id() == kDocumentOpened || event.Id() == kDocumentImported) {
+        NoteEventResult(com::Attempt([&] { AttachOpenedDocument(); }));
+    } else if (event.Id() == kDocumentActivated) {
+        NoteEventResult(com::Attempt([&] { AttachListedLast(); }));
     }
 }
 
-// A document was opened, imported or activated, and may be one without a sink: the application may open a document
-// with no event of its own, such as a part that an assembly loads, and the first the add-in hears of it is then when
-// the macro activates it.
-void KVManager::OnDocumentAppeared() {
-    NoteEventResult(com::Attempt([&] { AttachDocuments(); }));
+// The application tells of every document that it opens or imports, and lists it, as a rule, after the others: so
+// the documents after the last that has a sink are looked at first, then those before the first, and only when
+// neither end holds it, all of them. A document that it opens with no event of its own, such as a part that an
+// assembly loads, is found with the next document that it opens, or when the macro activates it.
+void KVManager::AttachOpenedDocument() {
+    const bool had_none = listing_.empty();
+    if (AttachListedLast() || had_none || AttachListedFirst()) return;
+    AttachAllListed();
 }
 
-// The application lists its documents in the order in which it opened them, so a new one comes after the last that
-// has a sink; one that it lists first instead is found as well. An event so costs the same however many are open.
-void KVManager::AttachDocuments() {
-    const auto first = leftovers_.KeepAlive(com::Get(*application_, &IKorvappApplication::GetFirstDocument));
-    if (!AttachUntilKnown(first, listing_.begin())) return;
-    AttachUntilKnown(leftovers_.KeepAlive(com::Get(listing_.back()->Listed(), &IKorvappDocument::GetNextDocument)),
-                     listing_.end());
+// An activation costs one look however many documents are open, after the last that has a sink.
+bool KVManager::AttachListedLast() {
+    const auto after = listing_.empty() ? FirstDocument() : NextDocument(listing_.back()->Listed());
+    return AttachUntilKnown(after, listing_.end());
+}
+
+bool KVManager::AttachListedFirst() {
+    return AttachUntilKnown(FirstDocument(), listing_.begin());
+}
+
+// Gives a sink to each document that has none, and takes the application's order anew.
+void KVManager::AttachAllListed() {
+    std::list<CKVDocument*> listed;
+    const HRESULT result = com::Attempt([&] {
+        for (auto document = FirstDocument(); document; document = NextDocument(*document)) {
+            listed.push_back(SinkOf(document).first);
+        }
+    });
+    if (FAILED(result)) {
+        // What was attached keeps its sink; the order is found again at the next walk.
+        for (CKVDocument* sink : listed) {
+            if (std::ranges::find(listing_, sink) == listing_.end()) listing_.push_back(sink);
+        }
+        com::Throw(result);
+    }
+    listing_ = std::move(listed);
 }
 
 // Gives a sink to this document and those that the application lists after it, up to the first that has one, and
-// lists them before `place`. False when the application's list ended first.
+// lists them before `place`. True when it found any.
 bool KVManager::AttachUntilKnown(com::Ptr<IKorvappDocument> document, std::list<CKVDocument*>::iterator place) {
-    for (; document; document = leftovers_.KeepAlive(com::Get(*document, &IKorvappDocument::GetNextDocument))) {
-        auto identity = com::As<IUnknown>(document);
-        if (documents_.contains(identity.Get())) return true;
-
-        const long type = com::Get(*document, &IKorvappDocument::GetDocumentType);
-        auto sink = std::make_unique<CKVDocument>(com::Require(files_), *this, document, identity, type);
-        if (const HRESULT advised = com::Attempt([&] { sink->Advise(); }); FAILED(advised)) {
-            leftovers_.Keep(std::move(sink));  // With the views that it had advised.
-            com::Throw(advised);
-        }
-        listing_.insert(place, sink.get());
-        documents_.emplace(identity.Get(), std::move(sink));
+    bool found = false;
+    for (; document; document = NextDocument(*document)) {
+        const auto [sink, is_new] = SinkOf(document);
+        if (!is_new) break;
+        listing_.insert(place, sink);
+        found = true;
     }
-    return false;
+    return found;
+}
+
+// The document's sink, and whether it has just been given it.
+std::pair<CKVDocument*, bool> KVManager::SinkOf(const com::Ptr<IKorvappDocument>& document) {
+    auto identity = com::As<IUnknown>(document);
+    if (const auto known = documents_.find(identity.Get()); known != documents_.end()) {
+        return {known->second.get(), false};
+    }
+    const long type = com::Get(*document, &IKorvappDocument::GetDocumentType);
+    auto sink = std::make_unique<CKVDocument>(com::Require(files_), *this, document, identity, type);
+    if (const HRESULT advised = com::Attempt([&] { sink->Advise(); }); FAILED(advised)) {
+        leftovers_.Keep(std::move(sink));  // With the views that it had advised.
+        com::Throw(advised);
+    }
+    CKVDocument* const attached = sink.get();
+    documents_.emplace(identity.Get(), std::move(sink));
+    return {attached, true};
+}
+
+com::Ptr<IKorvappDocument> KVManager::FirstDocument() {
+    return leftovers_.KeepAlive(com::Get(*application_, &IKorvappApplication::GetFirstDocument));
+}
+
+com::Ptr<IKorvappDocument> KVManager::NextDocument(IKorvappDocument& document) {
+    return leftovers_.KeepAlive(com::Get(document, &IKorvappDocument::GetNextDocument));
 }
 
 // Its document has gone, and the application is inside the event that says so.

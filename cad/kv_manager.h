@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/event_leftovers.h"
@@ -83,9 +84,14 @@ private:
     void ReleaseDocuments();
 
     void OnEvent(const com::Event& event) override;
-    void OnDocumentAppeared();
-    void AttachDocuments();
+    void AttachOpenedDocument();
+    bool AttachListedLast();
+    bool AttachListedFirst();
+    void AttachAllListed();
     bool AttachUntilKnown(com::Ptr<IKorvappDocument> document, std::list<CKVDocument*>::iterator place);
+    std::pair<CKVDocument*, bool> SinkOf(const com::Ptr<IKorvappDocument>& document);
+    com::Ptr<IKorvappDocument> FirstDocument();
+    com::Ptr<IKorvappDocument> NextDocument(IKorvappDocument& document);
     void DetachDocument(CKVDocument& sink);
     void NoteEventResult(HRESULT result);
 

@@ -37,7 +37,8 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
         Counts operations;  // For the three parts together.
         int most_interface_calls;
     } cases[] = {
-        // Opened, activated, saved and closed: the activation looks for documents opened without an event of their own.
+        // Opened, activated, saved and closed: the opening looks after the last document that has a sink, and so does
+        // the activation, for documents opened without an event of their own.
         {LR"(app.ActivateDocument doc.GetTitle()
             Save "<Filepath>.pdf")",
          all_outputs,
@@ -45,7 +46,7 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetActiveConfiguration", 3},
           {"GetConfigurationManager", 3},
           {"GetDocumentType", 3},
-          {"GetFirstDocument", 6},
+          {"GetFirstDocument", 3},
           {"GetName", 3},
           {"GetNextDocument", 6},
           {"GetPathName", 3}},
@@ -59,7 +60,7 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetActiveConfiguration", 6},
           {"GetConfigurationManager", 3},
           {"GetDocumentType", 3},
-          {"GetFirstDocument", 6},
+          {"GetFirstDocument", 3},
           {"GetName", 6},
           {"GetNextDocument", 6},
           {"GetPathName", 3}},
@@ -77,7 +78,7 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
           {"GetActiveConfiguration", 6},
           {"GetConfigurationManager", 6},
           {"GetDocumentType", 6},
-          {"GetFirstDocument", 9},
+          {"GetFirstDocument", 3},
           {"GetName", 6},
           {"GetNextDocument", 12},
           {"GetPathName", 6}},
@@ -107,10 +108,52 @@ int Total(const Counts& counts) {
     return total;
 }
 
-// A macro that keeps many documents open: each that it opens costs as much as the first, and the saves are seen.
+// Wherever the application lists a document that it opens, the document's saves are recorded.
+TEST_F(EventCalls, FindDocumentsWhereverTheApplicationListsThem) {
+    UseBuiltDll();
+    for (int number = 1; number <= 4; ++number) {
+        WriteLocal(base::Format(L"Open\\%d.kvpprt", number), sandbox::DocumentBytes({}));
+    }
+    const struct {
+        sandbox::ListingPlace place;
+        const wchar_t* name;
+    } places[] = {{sandbox::ListingPlace::Last, L"last"},
+                  {sandbox::ListingPlace::First, L"first"},
+                  {sandbox::ListingPlace::Middle, L"middle"}};
+    for (const auto& [place, name] : places) {
+        SCOPED_TRACE(name);
+        behaviour.new_documents = place;
+        // Three stay open; the fourth comes among them, and goes.
+        SetMacro(
+            base::Format(LR"(For i = 1 To 4
+                Set request = app.NewOpenRequest("%s\Open\" & i & ".kvpprt")
+                request.DocumentType = 1
+                Set opened = app.OpenDocument(request)
+            Next
+            Dim errors As Long, warnings As Long
+            opened.SaveAs "<Filepath>.%s.other.pdf", 16, Nothing, errors, warnings
+            app.CloseDocument opened.GetTitle()
+            Save "<Filepath>.%s.pdf")",
+                         vault.Root().c_str(), name, name));
+        const Texts earlier = CheckedIn();
+        ExpectDone();
+        Texts outputs;
+        std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
+        Texts expected;
+        for (const wchar_t* part : {L"a", L"b", L"c"}) {
+            expected.push_back(base::Format(L"%s.kvpprt.%s.other.pdf", part, name));
+            expected.push_back(base::Format(L"%s.kvpprt.%s.pdf", part, name));
+        }
+        EXPECT_EQ(outputs, expected);
+        for (const sandbox::WorkEntry& work : journal.work) EXPECT_EQ(work.let_go_inside_events, 0);
+    }
+}
+
+// A macro that keeps many documents open: each that it opens costs as much as the first, at whichever end the
+// application lists it, and the saves are seen.
 TEST_F(EventCalls, AreAsManyForEachDocumentHoweverManyAreOpen) {
     UseBuiltDll();
-    const auto calls_with_open = [&](int count) {
+    const auto calls_with_open = [&](int count, const wchar_t* name) {
         for (int number = 1; number <= count; ++number) {
             WriteLocal(base::Format(L"Open\\%d.kvpprt", number), sandbox::DocumentBytes({}));
         }
@@ -122,23 +165,28 @@ TEST_F(EventCalls, AreAsManyForEachDocumentHoweverManyAreOpen) {
                 Set opened = app.OpenDocument(request)
             Next
             app.ActivateDocument doc.GetTitle()
-            Save "<Filepath>." & %d & ".pdf")",
-                         count, vault.Root().c_str(), count));
+            Save "<Filepath>.%s." & %d & ".pdf")",
+                         count, vault.Root().c_str(), name, count));
         const Texts earlier = CheckedIn();
         ExpectDone();
         Texts outputs;
         std::ranges::set_difference(CheckedIn(), earlier, std::back_inserter(outputs));
         Texts expected;
         for (const wchar_t* part : {L"a", L"b", L"c"})
-            expected.push_back(base::Format(L"%s.kvpprt.%d.pdf", part, count));
+            expected.push_back(base::Format(L"%s.kvpprt.%s.%d.pdf", part, name, count));
         EXPECT_EQ(outputs, expected);
         return Total(Summed(journal.work, &sandbox::WorkEntry::calls_received));
     };
-    const int one = calls_with_open(1);
-    const int two = calls_with_open(2);
-    const int many = calls_with_open(200);
-    EXPECT_GT(two, one);
-    EXPECT_EQ(many - one, 199 * (two - one));
+    for (const auto& [place, name] :
+         {std::pair{sandbox::ListingPlace::Last, L"last"}, std::pair{sandbox::ListingPlace::First, L"first"}}) {
+        SCOPED_TRACE(name);
+        behaviour.new_documents = place;
+        const int one = calls_with_open(1, name);
+        const int two = calls_with_open(2, name);
+        const int many = calls_with_open(200, name);
+        EXPECT_GT(two, one);
+        EXPECT_EQ(many - one, 199 * (two - one));
+    }
 }
 
 }  // namespace

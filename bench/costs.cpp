@@ -62,7 +62,8 @@ std::vector<std::wstring> CallsByKind(const RunCost& run, const Needs* to_applic
             L"calls from the application to the add-in's sinks, by interface: " +
                 Shares(application.calls_made, run.outputs, to_add_in),
             base::Format(L"%.1f ms in the event handlers, %.2f s of the add-in's own time in all",
-                         application.sink_seconds * 1000 / run.outputs, run.AddInSeconds())};
+                         application.sink_seconds * 1000 / run.outputs, run.AddInSeconds()),
+            run.HandlesText()};
 }
 
 Figure CallsFigure(const wchar_t* name, const RunCost& run, const Needs* to_application = nullptr,

@@ -8,6 +8,8 @@
 
 namespace bench {
 
+using HandleKinds = std::map<std::wstring, int>;
+
 struct RunCost {
     int files = 0;
     int outputs = 0;  // The outputs, prints or documents that the run is measured for.
@@ -15,13 +17,14 @@ struct RunCost {
     double peak_kib = 0;  // The most that the host has held so far, the sandbox's vault included.
     int starts = 0;
     int vault_calls = 0;
-    int handles_at_start = 0;  // The host's, before the run and after it.
-    int handles_at_end = 0;
+    HandleKinds handles_at_start;  // The host's, before the run and after it.
+    HandleKinds handles_at_end;
     sandbox::WorkEntry application;         // Of all its processes.
     std::map<std::string, int> card_calls;  // The vault's calls that set the outputs' card values, by operation.
 
     double SecondsPerFile() const { return seconds / files; }
     std::wstring Text() const;
+    std::wstring HandlesText() const;
     // What the application did not say that it worked: the add-in's own time, its calls between the processes included.
     double AddInSeconds() const { return seconds - application.Seconds(); }
     // Between the two processes, both ways, for each output.

@@ -9,6 +9,7 @@
 
 #include "bench/measurements.h"
 #include "bench/run_cost.h"
+#include "sandbox/host/handle_kinds.h"
 
 namespace bench {
 namespace {
@@ -31,14 +32,10 @@ double PeakKib() {
     return static_cast<double>(counters.PeakWorkingSetSize) / 1024;
 }
 
-// The system counts no handles for a process under Wine, but it hands them out in steps of 4 from the lowest.
-int HostHandles() {
-    int handles = 0;
-    for (uintptr_t value = 4; value < 0x10000; value += 4) {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++handles;
-    }
-    return handles;
+int Sum(const HandleKinds& kinds) {
+    int sum = 0;
+    for (const auto& [kind, count] : kinds) sum += count;
+    return sum;
 }
 
 RunCost Convert(int files, int save_ms) {
@@ -51,7 +48,20 @@ RunCost Convert(int files, int save_ms) {
 
 std::wstring RunCost::Text() const {
     return base::Format(L"%d files in %.2f s, %d starts, %d vault calls, %d handles at the start and %d at the end",
-                        files, seconds, starts, vault_calls, handles_at_start, handles_at_end);
+                        files, seconds, starts, vault_calls, Sum(handles_at_start), Sum(handles_at_end));
+}
+
+std::wstring RunCost::HandlesText() const {
+    std::wstring text = L"the host's handles by kind, at the start and the end:";
+    std::map<std::wstring, std::pair<int, int>> both;
+    for (const auto& [kind, count] : handles_at_start) both[kind].first = count;
+    for (const auto& [kind, count] : handles_at_end) both[kind].second = count;
+    const wchar_t* separator = L" ";
+    for (const auto& [kind, counts] : both) {
+        text += base::Format(L"%s%s %d to %d", separator, kind, counts.first, counts.second);
+        separator = L", ";
+    }
+    return text;
 }
 
 double RunCost::CallsPerOutput() const {
@@ -75,7 +85,7 @@ RunCost PerformRun(sandbox::Scenario scenario, int outputs, int (*count_outputs)
     Stage stage(std::move(scenario));
     sandbox::Play& play = stage.play;
 
-    const int handles_at_start = HostHandles();
+    const HandleKinds handles_at_start = sandbox::HandlesByKind();
     play.Perform({.with_details = false});
     const double peak_kib = PeakKib();  // Before the journal is read.
 
@@ -104,7 +114,7 @@ RunCost PerformRun(sandbox::Scenario scenario, int outputs, int (*count_outputs)
             .starts = static_cast<int>(journal.starts.size()),
             .vault_calls = play.outcome.vault_calls,
             .handles_at_start = handles_at_start,
-            .handles_at_end = HostHandles(),
+            .handles_at_end = sandbox::HandlesByKind(),
             .application = application,
             .card_calls = std::move(card_calls)};
 }

@@ -1,12 +1,8 @@
 // What a run asks of the vault grows with its work, never with the square of it, and what it holds of the system
 // does not grow with the application's restarts.
-#include <windows.h>
-
-#include <winternl.h>
-
 #include <map>
 
-#include "platform/base/handle.h"
+#include "sandbox/host/handle_kinds.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -15,26 +11,7 @@ using nlohmann::json;
 
 using RunCosts = ScenarioTest;
 
-constexpr int kObjectTypeInformation = 2;
-
-// The kind of each handle of this process, by kind, as the system names it.
-std::map<std::wstring, int> HandlesByKind() {
-    const auto query = base::FindExport<NTSTATUS WINAPI(HANDLE, int, void*, ULONG, ULONG*)>(
-        GetModuleHandleW(L"ntdll.dll"), "NtQueryObject");
-    std::map<std::wstring, int> kinds;
-    // The system counts no handles for a process under Wine, but it hands them out in steps of 4 from the lowest.
-    for (uintptr_t value = 4; value < 0x10000; value += 4) {
-        const auto handle = reinterpret_cast<HANDLE>(value);
-        DWORD flags = 0;
-        if (!GetHandleInformation(handle, &flags)) continue;
-        alignas(UNICODE_STRING) char buffer[1024] = {};
-        ULONG size = 0;
-        const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer);
-        const bool named = query(handle, kObjectTypeInformation, buffer, sizeof buffer, &size) == 0;
-        ++kinds[named ? std::wstring(name->Buffer, name->Length / sizeof(wchar_t)) : L"?"];
-    }
-    return kinds;
-}
+using sandbox::HandlesByKind;
 
 // Each file's first try crashes the application, which starts again for the second. The platform's RPC transport
 // keeps a pipe and an event of each connection to a process that has ended: those are not the add-in's to close.

@@ -165,12 +165,13 @@ HRESULT KVManager::Close(HRESULT reason) {
     };
     watch();
 
-    // What the sinks held is given back only once the process has ended, when nothing crosses any more.
+    // The application is in no call to the add-in here, so what the sinks held is given back while it still answers:
+    // a reference that outlives its process keeps an event of the platform's RPC transport open for good.
     com::Ptr<IUnknown> connection;
     UnadviseEvents(&connection);
     leftovers_.KeepAlive(std::move(connection));
     ReleaseDocuments();
-    leftovers_.UnadviseSinks();
+    leftovers_.LetGo();
     if (!process_.IsRunning()) last_error_text_.clear();
 
     const HRESULT asked = FAILED(reason) ? reason : com::Attempt([&] { AskToExit(); });

@@ -45,6 +45,36 @@ TEST_F(RunCosts, OfHandlesStayFlatOverRestarts) {
     EXPECT_EQ(after, before);
 }
 
+// What the host holds of the system does not grow with the documents that a macro keeps open until the close: the
+// platform's RPC transport keeps an event of each reference that is given back after its process has ended.
+TEST_F(RunCosts, OfHandlesDoNotGrowWithTheDocumentsKeptOpen) {
+    const auto scenario_with_open = [](int documents) {
+        json files = json::array();
+        std::string macro = "Sub main()\n    Set app = Application.Korvapp\n";
+        for (int i = 0; i < documents; ++i) {
+            const std::string path = "P" + std::to_string(i) + ".kvpprt";
+            files.push_back({{"path", path}});
+            macro += "    Set request = app.NewOpenRequest(\"<VaultPath>\\" + path + "\")\n";
+            macro += "    request.DocumentType = 1\n    Set doc = app.OpenDocument(request)\n";
+        }
+        return json{{"vault", {{"files", files}}},
+                    {"task", {{"type", "script"}, {"script", macro + "End Sub\n"}}},
+                    {"selection", {"P0.kvpprt"}}}
+            .dump();
+    };
+    const auto growth_with_open = [&](int documents) {
+        const std::map<std::wstring, int> before = HandlesByKind();
+        Play(scenario_with_open(documents));
+        EXPECT_EQ(report.at("status"), 7) << report.at("log");
+        std::map<std::wstring, int> growth = HandlesByKind();
+        for (const auto& [kind, count] : before) growth[kind] -= count;
+        return growth;
+    };
+    // What the first run in a process sets up stays for the others.
+    growth_with_open(1);
+    EXPECT_EQ(growth_with_open(40), growth_with_open(1));
+}
+
 // Each output's card takes every variable of its source's card: each source card is read once, each of its variables
 // asked for its id once, and each value once for each output, with a second ask for a configuration without a value.
 TEST_F(RunCosts, OfCardValuesAreLinearInLinesAndVariables) {

@@ -25,15 +25,16 @@ constexpr double kCardCallsLimit = 4;
 using Needs = std::map<std::string, int>;
 
 // What the handlers need for a part that the macro opens, activates, saves and closes, by interface: the macro's call;
-// the first document and the next, once, to find the new one, and its type; the container, the connection point and
-// the advise to listen to it, and the unadvise; the configuration manager, the active configuration and its name for
-// the label; the document's path, which tells two documents saved at one path apart; and COM's one request for the
-// interfaces that the events need and its releases of the document's three interfaces, the connection point, the
-// configuration manager and the configuration. The application makes its five events, and COM's three calls to ask the
-// add-in's listener for the events' interface and to give it back.
+// the first document and the next when it is opened, the next again when it is activated, and its type; the
+// container, the connection point and the advise to listen to it, and the unadvise; the configuration manager, the
+// active configuration and its name for the label; the document's path, which tells two documents saved at one path
+// apart, also when the macro is tried again in another process; and COM's one request for the interfaces that the
+// events need and its releases of the document's three interfaces, the connection point, the configuration manager and
+// the configuration. The application makes its five events, and COM's three calls to ask the add-in's listener for the
+// events' interface and to give it back.
 const Needs kPartToTheApplication = {{"IKorvappApplication", 2},       {"IKorvappDocument", 3},
                                      {"IConnectionPointContainer", 1}, {"IConnectionPoint", 2},
-                                     {"IKorvappModelDoc", 1},          {"IKorvappConfigurationManager", 1},
+                                     {"IKorvappModelDoc", 2},          {"IKorvappConfigurationManager", 1},
                                      {"IKorvappConfiguration", 1},     {"IRemUnknown", 7}};
 const Needs kPartToTheAddIn = {{"IDispatch", 5}, {"IRemUnknown", 3}};
 

@@ -50,14 +50,16 @@ void KVManager::OnEvent(const com::Event& event) {
 // The application tells of every document that it opens or imports, and lists it, as a rule, after the others: so
 // the documents after the last that has a sink are looked at first, then those before the first, and only when
 // neither end holds it, all of them. A document that it opens with no event of its own, such as a part that an
-// assembly loads, is found with the next document that it opens, or when the macro activates it.
+// assembly loads, is found when it is listed after the last that has a sink, with the next document that the
+// application opens or when the macro activates one; listed elsewhere, only when all of them are walked.
 void KVManager::AttachOpenedDocument() {
     const bool had_none = listing_.empty();
     if (AttachListedLast() || had_none || AttachListedFirst()) return;
     AttachAllListed();
 }
 
-// An activation costs one look however many documents are open, after the last that has a sink.
+// One call when no document is listed after the last that has a sink: so an activation, which looks only there,
+// costs the same however many are open.
 bool KVManager::AttachListedLast() {
     const auto after = listing_.empty() ? FirstDocument() : NextDocument(listing_.back()->Listed());
     return AttachUntilKnown(after, listing_.end());

@@ -194,4 +194,41 @@ TEST_F(OutputObstacles, TheLogsFoldersAreNoPlaceForAnOutput) {
     }
 }
 
+// An earlier run's log is in the vault. The script writes into it before a 3D PDF, which may have any name, is
+// published at its path, and after the save that follows: every entry stays, and nothing of the application's.
+TEST_F(OutputObstacles, ASaveAtTheLogsPathLeavesEveryEntryOfTheLog) {
+    constexpr wchar_t kAppend[] =
+        LR"(Set entry = CreateObject("Scripting.FileSystemObject").OpenTextFile("<VaultPath>\Logs\<TaskInstanceGuid>.log", 8, True)
+    entry.WriteLine "%s"
+    entry.Close
+    )";
+    for (const bool was_logged : {true, false}) {
+        SCOPED_TRACE(was_logged ? "with an earlier run's log" : "without a log");
+        base::CreateFolders(vault.LocalPath(L"Logs"));
+        if (was_logged) vault.Put({.path = LogFile(), .content = "An earlier run's entry\r\n"});
+        SetMacro(base::Format(kAppend, L"Before the save") +
+                 LR"(Set publication = app.NewPublication()
+    publication.IncludeStandardViews Array(1, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+    publication.Target = "<VaultPath>\Logs\<TaskInstanceGuid>.log"
+    doc.Publish publication
+    Save "<VaultPath>\a.kvpprt.pdf"
+    )" + base::Format(kAppend, L"After the saves"));
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        const std::string log = LogText(LogFile());
+        EXPECT_THAT(log, testing::StartsWith(std::string(was_logged ? "An earlier run's entry\r\n" : "") +
+                                             "Before the save\r\n"));
+        EXPECT_THAT(log, HasSubstr("Before the save\r\nAfter the saves\r\n"));
+        EXPECT_THAT(log, HasSubstr("because the task's error log is at that path."));
+        EXPECT_THAT(log, testing::Not(HasSubstr("\"source\"")));
+        EXPECT_FALSE(vault.FileAt(LogFile()).checked_out);
+        EXPECT_EQ(GetFileAttributesW(vault.LocalPath(LogFile()).c_str()) & FILE_ATTRIBUTE_READONLY,
+                  FILE_ATTRIBUTE_READONLY)
+            << "the log's local copy is the vault's";
+        vault.Remove(vault.FileAt(LogFile()).id, true);
+        vault.Remove(vault.FileAt(L"a.kvpprt.pdf").id, true);
+    }
+}
+
 }  // namespace

@@ -161,6 +161,46 @@ INSTANTIATE_TEST_SUITE_P(, HostileName,
 
 class OutputPath : public TemplateTest {};
 
+// Someone's work lies where the application would write a refused output: a file of the vault that they have checked
+// out, which is theirs to write. It stays as it was, and writable once the run is over.
+TEST_F(OutputPath, ThatIsRefusedKeepsTheFileWhereItWouldBeWritten) {
+    const struct {
+        const char* reason;
+        const char* work;  // Where the application would write.
+        json source;
+        json variables;
+    } cases[] = {
+        {"because its name leads out of the folder 'Out'.",
+         "Victim - P.dxf",
+         {{"path", "P.kvpprt"}, {"flatPatterns", {"..\\Victim"}}},
+         {{"FileFormat", "DXF Format (*.dxf)"},
+          {"OutputPath", "<VaultPath>\\Out\\<Filename>"},
+          {"SheetMetalExportAs", 1}}},
+        {"because '%Missing%' in its path was not filled in.",
+         "Out\\P %Missing%.pdf",
+         {{"path", "P.kvpprt"}},
+         {{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\Out\\<Filename> %Missing%"}}},
+    };
+    for (const bool replaces : {false, true}) {
+        for (const auto& [reason, work, source, variables] : cases) {
+            SCOPED_TRACE(testing::Message() << work << (replaces ? " replacing" : ""));
+            json all = variables;
+            all["ReplaceOutput"] = replaces;
+            const json files{source, {{"path", work}, {"content", "work"}, {"checkedOut", true}}};
+            RunTask("convert", files.dump(), all, R"({"selection": ["P.kvpprt"]})");
+
+            EXPECT_EQ(report.at("status"), 9);
+            EXPECT_THAT(LogLines(), Contains(HasSubstr(reason)));
+            const sandbox::File& file = play->vault.FileAt(base::Widen(work, CP_UTF8));
+            EXPECT_TRUE(file.checked_out);
+            EXPECT_EQ(file.version, 1);
+            const std::wstring local = play->vault.LocalPath(file.path);
+            EXPECT_EQ(base::ReadBytes(local), "work");
+            EXPECT_EQ(GetFileAttributesW(local.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        }
+    }
+}
+
 // The default path tells the two apart by their folders, this one does not. Whichever output lies at the path in the
 // end is kept, as its own source's: when the later save fails, the earlier output stays.
 TEST_F(OutputPath, OfTwoSourcesIsLoggedAndKeptWithItsOwnCardAndReference) {

@@ -231,4 +231,53 @@ TEST_F(OutputObstacles, ASaveAtTheLogsPathLeavesEveryEntryOfTheLog) {
     }
 }
 
+// A script may make a folder where it saved an output: the folder is no output, and nothing in it moves. A vault
+// file at the path stays the vault's as it was; its local copy waits where the log says.
+TEST_F(OutputObstacles, AFolderMadeAtAnOutputsPathAfterItsSaveStaysWhereItIs) {
+    SetMacro(
+        LR"(Save "<VaultPath>\Out\A.pdf"
+    Set files = CreateObject("Scripting.FileSystemObject")
+    files.DeleteFile "<VaultPath>\Out\A.pdf"
+    files.CreateFolder "<VaultPath>\Out\A.pdf"
+    Set notes = files.CreateTextFile("<VaultPath>\Out\A.pdf\Notes.txt")
+    notes.Write "notes"
+    notes.Close)");
+    const std::wstring folder = vault.LocalPath(L"Out\\A.pdf");
+    for (const int vault_file : {0, 1, 2}) {
+        const bool replaces = vault_file == 2;
+        SCOPED_TRACE(testing::Message() << "vault file " << vault_file);
+        instance.variables[vars::kReplaceOutput] = replaces;
+        base::RemoveFile(base::JoinPath(folder, L"Notes.txt"));
+        base::RemoveFolder(folder);
+        base::CreateFolders(vault.LocalPath(L"Out"));
+        std::optional<sandbox::File> before;
+        if (vault_file != 0) before = vault.Put({.path = L"Out\\A.pdf", .content = "old"});
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(
+            LogText(LogFile()),
+            HasSubstr(base::Narrow(base::Format(L"The output file '%s' was not saved, because a folder was made "
+                                                L"at that path. Nothing in it was moved.",
+                                                folder),
+                                   CP_UTF8)));
+        EXPECT_EQ(base::ReadBytes(base::JoinPath(folder, L"Notes.txt")), "notes");
+        const sandbox::File* const file = vault.FindFile(L"Out\\A.pdf");
+        if (before) {
+            ASSERT_TRUE(file);
+            EXPECT_EQ(file->id, before->id);
+            EXPECT_EQ(file->version, before->version);
+            EXPECT_FALSE(file->checked_out);
+            EXPECT_EQ(file->content, "old");
+            vault.Remove(file->id, false);  // Its local copy's place is the folder's.
+        } else {
+            EXPECT_EQ(file, nullptr);
+        }
+        for (const std::wstring& path : FilesBelow(vault.Root())) {
+            if (base::FileName(path).ends_with(L".kept")) base::RemoveFile(vault.LocalPath(path));
+        }
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
+}
+
 }  // namespace

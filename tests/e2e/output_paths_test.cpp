@@ -4,6 +4,7 @@
 #include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "tests/e2e/template_test.h"
+#include "tests/support/path_forms.h"
 
 namespace {
 
@@ -368,6 +369,33 @@ TEST_F(OutputPath, OfAFlatPatternIsWhereWindowsWritesItHoweverTheExportSpellsIt)
             EXPECT_EQ(FilesBelow(play->vault.Root()).size(), play->vault.Files().size());
         }
     }
+}
+
+// A flat pattern exported again through the short name of its folder is the same output, as when a macro is tried
+// again: it is checked in once, and the run is done.
+TEST_F(OutputPath, OfAFlatPatternExportedAgainByAnotherSpellingIsOne) {
+    options.create_add_in = sandbox::CreateAddIn;
+    // Windows makes a short name from the long one alone.
+    const std::wstring long_folder = base::JoinPath(base::TempFolder(), L"Long Folder Name");
+    base::CreateFolders(long_folder);
+    const std::wstring short_name = base::FileName(ShortPath(long_folder));
+    base::RemoveFolder(long_folder);
+    ASSERT_NE(short_name, L"Long Folder Name");
+    std::string macro = kCarelessMacro;
+    macro.erase(macro.find("    doc.SaveAs"), macro.find("    For Each") - macro.find("    doc.SaveAs"));
+    // The export takes the selection with it.
+    const size_t selecting = macro.find("    For Each");
+    const size_t export_line = macro.find("    done = doc.ExportSheetMetal");
+    std::string again = macro.substr(selecting, macro.find('\n', export_line) + 1 - selecting);
+    again.replace(again.find("<Filepath>"), std::strlen("<Filepath>"),
+                  "<VaultPath>\\" + Utf8(short_name) + "\\P.kvpprt");
+    macro.insert(macro.find("    app.CloseDocument"), again);
+    RunTask("convert", R"([{"path": "Long Folder Name\\P.kvpprt", "flatPatterns": ["Lid", "Base"]}])",
+            {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}},
+            json{{"task", {{"script", macro}}}}.dump());
+    EXPECT_EQ(report.at("status"), 7) << report.at("log");
+    EXPECT_EQ(NewFiles(), Texts{"Long Folder Name\\Lid - P.kvpprt.dxf"});
+    EXPECT_EQ(Journal().saves.size(), 2u);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ constexpr wchar_t kLogFolderText[] =
 constexpr wchar_t kHeldText[] =
     L"The output file '%s' was neither saved nor added to the vault, because %s. What lies at that path stays as it "
     L"was.";
+constexpr wchar_t kRefusedBeforeText[] =
+    L"A save of the output file '%s' was refused, because %s. What lay at that path stayed as it was for that save, "
+    L"and a later save there made the output.";
 constexpr wchar_t kNotAddedText[] = L"The output file '%s' was not added to the vault, because %s.";
 constexpr wchar_t kVaultFailedReason[] = L"the vault could not tell what it holds at that path";
 constexpr wchar_t kNotSetAsideReason[] = L"what lies at that path could not be moved aside";
@@ -169,7 +172,7 @@ void OutputIntake::DropOutput(const OutputReplace& replace, const std::wstring& 
     Hold(replace, canonical_path);
     const bool is_held = base::PathExists(canonical_path);
     dropped_outputs_.try_emplace(
-        canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)});
+        canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)}, why);
 }
 
 // Only for the one save: the add-in and the macros write into the log as soon as it is over, and a later output may
@@ -255,7 +258,13 @@ void OutputIntake::ReportLostOutputs(const OutputTable& table, FailureLog& log) 
     for (const Refusal& refusal : refusals_) {
         if (told.insert(refusal.text).second) log.Report(refusal.reason, refusal.text);
     }
-    for (const auto& [path, dropped] : dropped_outputs_) log.Report(dropped.reason, dropped.text);
+    for (const auto& [path, dropped] : dropped_outputs_) {
+        const auto& [refusal, why] = dropped;
+        // A later save at the path, its cause gone, made the output after all.
+        const auto output = table.Outputs().find(path);
+        const bool is_made = output != table.Outputs().end() && table.WasWritten(output->second);
+        log.Report(refusal.reason, is_made ? base::Format(kRefusedBeforeText, path, why) : refusal.text);
+    }
     for (const auto& [path, output] : table.Outputs()) {
         if (table.WasWritten(output) || output.predicted) continue;
         const wchar_t* const kept = output.IsAwaitingItsPlace() ? kPredecessorKeptText : L"";

@@ -72,7 +72,8 @@ private:
     std::weak_ptr<TaskFileRecord> current_source_;
     // By the spelling that the vault knows.
     std::set<std::wstring, base::LessNoCase> source_paths_;
-    std::map<std::wstring, Refusal, base::LessNoCase> dropped_outputs_;
+    // The first refusal at each path, and why.
+    std::map<std::wstring, std::pair<Refusal, std::wstring>, base::LessNoCase> dropped_outputs_;
     // Made read-only for the save that was refused, each with whether the run's record of steps tells of it.
     std::map<std::wstring, bool, base::LessNoCase> held_paths_;
     std::vector<Refusal> refusals_;

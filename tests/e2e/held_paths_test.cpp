@@ -2,6 +2,7 @@
 // a later output may take the path, and nothing stays read-only after the run, however it ends.
 #include "platform/base/file.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
 #include "tests/support/scenario.h"
 #include "tests/support/small_macros.h"
 
@@ -41,8 +42,15 @@ TEST_F(HeldPaths, ALaterSaveAtAPathThatWasRefusedIsWritten) {
     Play(ScriptTask(files, L"Save \"<Filepath>\"\n    Save \"<Filepath>\"").dump(), json{{"faults", faults}}.dump());
 
     EXPECT_EQ(report.at("status"), 9) << report;
-    EXPECT_NE(Log().find("because the vault could not tell what it holds at that path."), std::string::npos) << Log();
+    const std::string told = base::Narrow(
+        base::Format(L"A save of the output file '%s' was refused, because the vault could not tell what it holds at "
+                     L"that path. What lay at that path stayed as it was for that save, and a later save there made "
+                     L"the output.",
+                     play->vault.LocalPath(L"P.kvpprt")),
+        CP_UTF8);
+    EXPECT_NE(Log().find(told), std::string::npos) << Log();
     EXPECT_EQ(Log().find("was not saved"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("neither saved nor added"), std::string::npos) << Log();
     const sandbox::File& source = play->vault.FileAt(L"P.kvpprt");
     EXPECT_EQ(source.version, 2);
     EXPECT_FALSE(source.checked_out);

@@ -5,6 +5,7 @@
 #include "platform/base/path.h"
 #include "tests/e2e/template_test.h"
 #include "tests/support/path_forms.h"
+#include "tests/support/small_macros.h"
 
 namespace {
 
@@ -165,30 +166,54 @@ class OutputPath : public TemplateTest {};
 // Someone's work lies where the application would write a refused output: a file of the vault that they have checked
 // out, which is theirs to write. It stays as it was, and writable once the run is over.
 TEST_F(OutputPath, ThatIsRefusedKeepsTheFileWhereItWouldBeWritten) {
+    // Windows makes a short name from the long one alone.
+    const std::wstring named_long = base::JoinPath(base::TempFolder(), L"Long Work Name.pdf");
+    base::WriteBytes(named_long, "");
+    const std::string short_name = Utf8(base::FileName(ShortPath(named_long)));
+    base::RemoveFile(named_long);
+    const json pdf{{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\Out\\<Filename>"}};
+    const json selected{{"selection", {"P.kvpprt"}}};
     const struct {
         const char* reason;
         const char* work;  // Where the application would write.
         json source;
         json variables;
+        json more;
     } cases[] = {
         {"because its name leads out of the folder 'Out'.",
          "Victim - P.dxf",
          {{"path", "P.kvpprt"}, {"flatPatterns", {"..\\Victim"}}},
          {{"FileFormat", "DXF Format (*.dxf)"},
           {"OutputPath", "<VaultPath>\\Out\\<Filename>"},
-          {"SheetMetalExportAs", 1}}},
+          {"SheetMetalExportAs", 1}},
+         selected},
         {"because '%Missing%' in its path was not filled in.",
          "Out\\P %Missing%.pdf",
          {{"path", "P.kvpprt"}},
-         {{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\Out\\<Filename> %Missing%"}}},
+         {{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\Out\\<Filename> %Missing%"}},
+         selected},
+        {"because the vault could not tell what it holds at that path.",
+         "Out\\P.pdf",
+         {{"path", "P.kvpprt"}},
+         pdf,
+         {{"selection", {"P.kvpprt"}},
+          {"faults", {{{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\P.pdf"}, {"do", "fail"}}}}}},
+        {"is the short name of 'Long Work Name.pdf'",
+         "Out\\Long Work Name.pdf",
+         {{"path", "P.kvpprt"}},
+         pdf,
+         {{"selection", {"P.kvpprt"}},
+          {"task",
+           {{"script", Utf8(MacroWith(L"<Filepath>",
+                                      L"Save \"<VaultPath>\\Out\\" + base::Widen(short_name, CP_UTF8) + L'"'))}}}}},
     };
     for (const bool replaces : {false, true}) {
-        for (const auto& [reason, work, source, variables] : cases) {
+        for (const auto& [reason, work, source, variables, more] : cases) {
             SCOPED_TRACE(testing::Message() << work << (replaces ? " replacing" : ""));
             json all = variables;
             all["ReplaceOutput"] = replaces;
             const json files{source, {{"path", work}, {"content", "work"}, {"checkedOut", true}}};
-            RunTask("convert", files.dump(), all, R"({"selection": ["P.kvpprt"]})");
+            RunTask("convert", files.dump(), all, more.dump());
 
             EXPECT_EQ(report.at("status"), 9);
             EXPECT_THAT(LogLines(), Contains(HasSubstr(reason)));

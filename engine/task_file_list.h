@@ -38,10 +38,10 @@ public:
 
     // Makes way for a file that the application is about to save, and records it. When that fails the output is not
     // recorded, what lies at the path is kept from that save, and AddOutputsToVault reports it. So is a path whose name
-    // would lead out of its folder, that Windows takes for a device or whose names it would not make, which is neither
-    // touched nor recorded, and one that another source's output has taken: the later output keeps it. Paths are
-    // compared where Windows opens them. `document` is the path of the document that the application saves: two
-    // documents saved at one path are two outputs, however alike.
+    // would lead out of its folder, that Windows takes for a device or whose names it would not make, which is not
+    // recorded and where nothing is moved, and one that another source's output has taken: the later output keeps it.
+    // Paths are compared where Windows opens them. `document` is the path of the document that the application saves:
+    // two documents saved at one path are two outputs, however alike.
     void PrepareOutputPath(const std::wstring& path, const std::wstring& label, const std::wstring& document = {});
     // The same for a file beside another that the application names after one of its own, and may have no reason to
     // write.

@@ -175,6 +175,7 @@ void CKVDocument::OnFileExportNotify(const std::wstring& path) {
     if (names.empty()) return;
     const std::wstring label = Label();  // The same for each of them.
     const std::wstring document_path = DocumentPath();
+    files_.EndOfSaves();  // They are one save.
     for (const std::wstring& name : names) {
         driver_.wear_.NoteOperation();
         files_.PreparePredictedOutput(path, name, label, document_path);
@@ -191,6 +192,7 @@ void CKVDocument::OnDestroyNotify() {
 void CKVDocument::RecordOutputFile(const std::wstring& path) {
     const std::wstring label = Label();
     driver_.wear_.NoteOperation();
+    files_.EndOfSaves();  // The application saves one file at a time.
     files_.PrepareOutputPath(path, label, DocumentPath());
 }
 

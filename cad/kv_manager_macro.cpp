@@ -1,6 +1,7 @@
 #include "cad/kv_manager.h"
 #include "cad/macro_file.h"
 #include "common/api/record_array.h"
+#include "engine/task_file_list.h"
 #include "platform/base/text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/get.h"
@@ -107,6 +108,8 @@ KVManager::MacroOutcome KVManager::RunOnce(const std::wstring& path) {
             ? application_->ExecuteMacroFile(file, module_name, procedure, &outcome.ran)
             : application_->ExecuteMacroFileEx(file, module_name, procedure, 0, &outcome.error, &outcome.ran);
     leftovers_.LetGo();
+    // Whatever became of the macro, the application saves nothing more for it.
+    if (files_) files_->EndOfSaves();
     // Only an application that answered can tell why; the watchdog still ends one that stops answering now.
     if (SUCCEEDED(outcome.result) && !outcome.ran) outcome.account = TakeAccount(*application_);
     watchdog_.StopWatchdog();

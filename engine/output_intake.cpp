@@ -33,6 +33,8 @@ constexpr wchar_t kTwoDocumentsText[] =
     L"Two outputs of '%s', saved from '%s' and from '%s', come to one path, '%s'. Only the one that was saved last was "
     L"kept.";
 constexpr wchar_t kNotSavedText[] = L"The output file '%s' was not saved.";
+constexpr wchar_t kFolderMadeText[] =
+    L"The output file '%s' was not saved, because a folder was made at that path. Nothing in it was moved.";
 constexpr wchar_t kFolderText[] =
     L"The output file '%s' was neither prepared nor checked in, because the folder '%s' lies at that path. Nothing in "
     L"it was moved.";
@@ -41,6 +43,9 @@ constexpr wchar_t kLogFolderText[] =
 constexpr wchar_t kHeldText[] =
     L"The output file '%s' was neither saved nor added to the vault, because %s. What lies at that path stays as it "
     L"was.";
+constexpr wchar_t kRefusedBeforeText[] =
+    L"A save of the output file '%s' was refused, because %s. What lay at that path stayed as it was for that save, "
+    L"and a later save there made the output.";
 constexpr wchar_t kNotAddedText[] = L"The output file '%s' was not added to the vault, because %s.";
 constexpr wchar_t kVaultFailedReason[] = L"the vault could not tell what it holds at that path";
 constexpr wchar_t kNotSetAsideReason[] = L"what lies at that path could not be moved aside";
@@ -91,49 +96,47 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     if (path.empty()) return;
     const std::wstring spelt = base::CanonicalPath(path);
     if (base::IsDevicePath(spelt)) {
-        refusals_.push_back({kRefusedName, base::Format(kDeviceText, path, spelt.substr(4))});
-        return;
+        return Refuse(replace, spelt, kRefusedName, base::Format(kDeviceText, path, spelt.substr(4)));
     }
+    // Where the application would write all the same.
+    const std::wstring written_at = base::KnownSpelling(spelt, root_path_);
     if (!base::IsPlainPath(spelt)) {
-        refusals_.push_back({kRefusedName, base::Format(kUnmadeNameText, path, spelt)});
-        return;
+        return Refuse(replace, written_at, kRefusedName, base::Format(kUnmadeNameText, path, spelt));
     }
     if (!StaysInFolder(spelt, folder)) {
-        refusals_.push_back({kRefusedName, base::Format(kLeadsAwayText, path, folder)});
-        return;
+        return Refuse(replace, written_at, kRefusedName, base::Format(kLeadsAwayText, path, folder));
     }
     // Every spelling of one file is one output, known by the spelling under which the vault would hold it.
-    const std::wstring canonical_path = base::KnownSpelling(spelt, root_path_);
+    const std::wstring& canonical_path = written_at;
     const bool under_vault_root = base::LiesInFolder(canonical_path, root_path_);
     // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
     // check it in before the run's own entries are in it. So would setting aside a folder that holds it.
     if (!log_path_.empty() && base::IsSameFile(canonical_path, log_path_)) {
-        refusals_.push_back({kTakenOver, base::Format(kLogPathText, path)});
-        return;
+        // Made now, the log keeps the application from writing a file of its own in its place.
+        base::CreateFolders(base::ParentFolder(log_path_));
+        base::AppendBytes(log_path_, "");
+        return Refuse(replace, log_path_, kTakenOver, base::Format(kLogPathText, path));
     }
     if (!log_path_.empty() && under_vault_root && base::LiesInFolder(log_path_, canonical_path)) {
         // Made now, the log's folder keeps the application from writing a file in its place.
         base::CreateFolders(base::ParentFolder(log_path_));
-        refusals_.push_back({kTakenOver, base::Format(kLogFolderText, path)});
-        return;
+        return Refuse(replace, canonical_path, kTakenOver, base::Format(kLogFolderText, path));
     }
     // The application cannot write over a folder, and no output may take the place of the files in it.
     if (base::IsFolder(canonical_path)) {
-        refusals_.push_back({kTakenOver, base::Format(kFolderText, path, spelt)});
-        return;
+        return Refuse(replace, canonical_path, kTakenOver, base::Format(kFolderText, path, spelt));
     }
     // Once the file is moved aside, its short name leads nowhere, and the application would make a second file by it.
     if (base::PathExists(canonical_path) && !source_paths_.contains(canonical_path) &&
         !base::EqualsNoCase(base::FileName(spelt), base::FileName(canonical_path))) {
-        DropOutput(canonical_path, kRefusedName, base::Format(kShortNameReason, base::FileName(canonical_path)));
-        return;
+        return DropOutput(replace, canonical_path, kRefusedName,
+                          base::Format(kShortNameReason, base::FileName(canonical_path)));
     }
     if (const auto marker = UnfilledMarker(asked_for)) {
-        refusals_.push_back({kRefusedName, base::Format(kUnfilledText, path, *marker)});
-        return;
+        return Refuse(replace, canonical_path, kRefusedName, base::Format(kUnfilledText, path, *marker));
     }
     Announcement announced{.source = current_source_,
-                           .beside = predicted ? base::CanonicalPath(asked_for) : L"",
+                           .beside = predicted ? base::KnownSpelling(base::CanonicalPath(asked_for), root_path_) : L"",
                            .name = predicted ? base::FileName(path) : L"",
                            .label = label,
                            .document = document};
@@ -150,22 +153,37 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
             std::move(announced), predicted, step);
     });
     if (FAILED(result)) {
-        DropOutput(canonical_path, result,
+        DropOutput(replace, canonical_path, result,
                    step == OutputReplace::Step::kSettingAside ? kNotSetAsideReason : kVaultFailedReason);
     }
 }
 
-// What lies at the path stays as it is: the application finds it read-only and does not write. A new file that the
-// application writes all the same stays outside the vault.
-void OutputIntake::DropOutput(const std::wstring& canonical_path, HRESULT reason, const std::wstring& why) {
-    if (!held_paths_.contains(canonical_path) && HoldAgainstWrites(canonical_path)) held_paths_.insert(canonical_path);
-    const bool is_held = base::PathExists(canonical_path);
-    dropped_outputs_.try_emplace(
-        canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)});
+// Every save that the run refuses comes here. What lies where the application would write stays as it is: the
+// application finds it read-only and does not write. What the application may write where nothing lay stays outside
+// the vault.
+void OutputIntake::Refuse(const OutputReplace& replace, const std::wstring& written_at, HRESULT reason,
+                          std::wstring text) {
+    Hold(replace, written_at);
+    refusals_.push_back({reason, std::move(text)});
 }
 
-void OutputIntake::ReleaseHeldPaths() {
-    for (const std::wstring& path : std::exchange(held_paths_, {})) AllowWrites(path);
+void OutputIntake::DropOutput(const OutputReplace& replace, const std::wstring& canonical_path, HRESULT reason,
+                              const std::wstring& why) {
+    Hold(replace, canonical_path);
+    const bool is_held = base::PathExists(canonical_path);
+    dropped_outputs_.try_emplace(
+        canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)}, why);
+}
+
+// Only for the one save: the add-in and the macros write into the log as soon as it is over, and a later output may
+// rightly take the path.
+void OutputIntake::Hold(const OutputReplace& replace, const std::wstring& written_at) {
+    if (!IsAbsolute(written_at) || base::IsDevicePath(written_at) || held_paths_.contains(written_at)) return;
+    if (const auto is_recorded = replace.Hold(written_at)) held_paths_.emplace(written_at, *is_recorded);
+}
+
+void OutputIntake::EndOfSaves(const OutputReplace& replace) {
+    for (const auto& [path, is_recorded] : std::exchange(held_paths_, {})) replace.LetGo(path, is_recorded);
 }
 
 // A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: only the
@@ -240,10 +258,20 @@ void OutputIntake::ReportLostOutputs(const OutputTable& table, FailureLog& log) 
     for (const Refusal& refusal : refusals_) {
         if (told.insert(refusal.text).second) log.Report(refusal.reason, refusal.text);
     }
-    for (const auto& [path, dropped] : dropped_outputs_) log.Report(dropped.reason, dropped.text);
+    for (const auto& [path, dropped] : dropped_outputs_) {
+        const auto& [refusal, why] = dropped;
+        // A later save at the path, its cause gone, made the output after all.
+        const auto output = table.Outputs().find(path);
+        const bool is_made = output != table.Outputs().end() && table.WasWritten(output->second);
+        log.Report(refusal.reason, is_made ? base::Format(kRefusedBeforeText, path, why) : refusal.text);
+    }
     for (const auto& [path, output] : table.Outputs()) {
         if (table.WasWritten(output) || output.predicted) continue;
         const wchar_t* const kept = output.IsAwaitingItsPlace() ? kPredecessorKeptText : L"";
-        log.Report(kNotWritten, base::Format(kNotSavedText, path) + kept);
+        if (base::IsFolder(path)) {
+            log.Report(kFolderInTheWay, base::Format(kFolderMadeText, path) + kept);
+        } else {
+            log.Report(kNotWritten, base::Format(kNotSavedText, path) + kept);
+        }
     }
 }

@@ -38,8 +38,9 @@ public:
     // Decides, for each path that two outputs came to, which of them it holds.
     void SettleClaims(OutputTable& table);
 
-    // Lets the application write again where a failed preparation kept it from writing.
-    void ReleaseHeldPaths();
+    // The application has done with the saves that it announced so far: what was held against them may be written
+    // again. A later save at such a path is taken in anew, and refused again while its reason stands.
+    void EndOfSaves(const OutputReplace& replace);
 
     // Only a predicted path may stay empty: the application announces flat patterns that it may have no reason to
     // write.
@@ -51,7 +52,10 @@ private:
         std::wstring text;
     };
 
-    void DropOutput(const std::wstring& canonical_path, HRESULT reason, const std::wstring& why);
+    void Refuse(const OutputReplace& replace, const std::wstring& written_at, HRESULT reason, std::wstring text);
+    void DropOutput(const OutputReplace& replace, const std::wstring& canonical_path, HRESULT reason,
+                    const std::wstring& why);
+    void Hold(const OutputReplace& replace, const std::wstring& written_at);
 
     void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
                  const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
@@ -68,8 +72,10 @@ private:
     std::weak_ptr<TaskFileRecord> current_source_;
     // By the spelling that the vault knows.
     std::set<std::wstring, base::LessNoCase> source_paths_;
-    std::map<std::wstring, Refusal, base::LessNoCase> dropped_outputs_;
-    std::set<std::wstring, base::LessNoCase> held_paths_;  // Made read-only for the run.
+    // The first refusal at each path, and why.
+    std::map<std::wstring, std::pair<Refusal, std::wstring>, base::LessNoCase> dropped_outputs_;
+    // Made read-only for the save that was refused, each with whether the run's record of steps tells of it.
+    std::map<std::wstring, bool, base::LessNoCase> held_paths_;
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
     std::wstring log_path_;                       // As the vault knows it.

@@ -104,6 +104,22 @@ std::wstring OutputReplace::SetAsideRecorded(const std::wstring& canonical_path)
     return aside;
 }
 
+// A hold is a step of nothing but its path.
+std::optional<bool> OutputReplace::Hold(const std::wstring& path) const {
+    if (!base::PathExists(path) || base::IsFolder(path)) return std::nullopt;
+    const bool is_recorded =
+        !table_.Outputs().contains(path) && SUCCEEDED(com::Attempt([&] { steps_.Set({.path = path}); }));
+    // Better a file that stays read-only than one that is written over.
+    if (HoldAgainstWrites(path)) return is_recorded;
+    if (is_recorded) steps_.Clear(path);
+    return std::nullopt;
+}
+
+void OutputReplace::LetGo(const std::wstring& path, bool is_recorded) const {
+    AllowWrites(path);
+    if (is_recorded) steps_.Clear(path);
+}
+
 void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
     for (auto& [path, output] : table_.Outputs()) {
         if (!table_.WasWritten(output)) {
@@ -349,6 +365,10 @@ void OutputReplace::FinishLeftOverSteps(const std::wstring& vault_root, FailureL
 }
 
 void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log) {
+    if (step.aside.empty() && step.written.empty() && step.removed_id == 0 && !step.checked_out) {
+        AllowWrites(step.path);  // It was held against a save that the run refused.
+        return;
+    }
     IArxVault& vault = com::Require(vault_);
     const FileLookup now = LookUpFile(vault, step.path);
     if (FAILED(now.result)) com::Throw(now.result);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     // `existing` is the vault's file at the path. A failure is thrown, and leaves the path as it was.
     void MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source, Output& output,
                  TaskFileRecord& record, Step& step) const;
+
+    // Keeps the application from writing over the file at the path, for a save that the run refused. Unless the path
+    // is an output's, whose steps tell what lies there, the record of steps has it, so that a later run lets the file
+    // be written again should this one never end; the result then says that it has. Nothing when no file was held.
+    std::optional<bool> Hold(const std::wstring& path) const;
+    void LetGo(const std::wstring& path, bool is_recorded) const;
 
     // What lay at the path of an output that was never written goes back; of one that was, it goes. A vault file stays
     // aside until the vault has taken its successor.

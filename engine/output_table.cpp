@@ -19,9 +19,11 @@ void OutputTable::Add(const std::wstring& canonical_path, TaskFileRecord record,
     outputs_.emplace(canonical_path, std::move(output));
 }
 
+// A folder that a script made at the path is no output.
 bool OutputTable::WasWritten(const Output& output) const {
-    if (output.dropped) return false;
-    const auto written = base::LastWriteTime(records_[output.record].path);
+    const std::wstring& path = records_[output.record].path;
+    if (output.dropped || base::IsFolder(path)) return false;
+    const auto written = base::LastWriteTime(path);
     return written && written != output.old_write;
 }
 

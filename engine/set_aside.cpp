@@ -8,7 +8,10 @@
 #include "platform/com/error.h"
 
 std::wstring SetAside(const std::wstring& path, const std::function<void(const std::wstring& aside)>& before_move) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+    // What a folder holds is not the run's to move.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) com::Throw(kFolderInTheWay);
     static unsigned last_number = 0;
     constexpr int kNamesTried = 100;  // Names that an earlier run left behind are passed over.
     for (int i = 0; i < kNamesTried; ++i) {

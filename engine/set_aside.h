@@ -1,11 +1,15 @@
 // Files that wait beside their place while something else is written there.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
 
-// Moves what lies at the path to a free name beside it, first telling `before_move` that name. Empty when nothing lies
-// there; a failure is thrown.
+inline constexpr HRESULT kFolderInTheWay = HRESULT_FROM_WIN32(ERROR_DIRECTORY);
+
+// Moves the file at the path to a free name beside it, first telling `before_move` that name. Empty when nothing lies
+// there; a failure is thrown, kFolderInTheWay for a folder.
 std::wstring SetAside(const std::wstring& path,
                       const std::function<void(const std::wstring& aside)>& before_move = nullptr);
 

@@ -196,6 +196,10 @@ void TaskFileList::PrepareOutputPath(const std::wstring& path, const std::wstrin
     intake_.PrepareOutputPath(table_, Replace(), path, label, document);
 }
 
+void TaskFileList::EndOfSaves() {
+    intake_.EndOfSaves(Replace());
+}
+
 void TaskFileList::PreparePredictedOutput(const std::wstring& beside, const std::wstring& name,
                                           const std::wstring& label, const std::wstring& document) {
     intake_.PreparePredictedOutput(table_, Replace(), beside, name, label, document);

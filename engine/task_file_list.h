@@ -37,16 +37,20 @@ public:
     void SetCurrentSource(const std::shared_ptr<TaskFileRecord>& source) { intake_.SetCurrentSource(source); }
 
     // Makes way for a file that the application is about to save, and records it. When that fails the output is not
-    // recorded, and AddOutputsToVault reports it. So is a path whose name would lead out of its folder, that Windows
-    // takes for a device or whose names it would not make, which is neither touched nor recorded, and one that another
-    // source's output has taken: the later output keeps it. Paths are compared where Windows opens them.
-    // `document` is the path of the document that the application saves: two documents saved at one path are two
-    // outputs, however alike.
+    // recorded, what lies at the path is kept from that save, and AddOutputsToVault reports it. So is a path whose name
+    // would lead out of its folder, that Windows takes for a device or whose names it would not make, which is not
+    // recorded and where nothing is moved, and one that another source's output has taken: the later output keeps it.
+    // Paths are compared where Windows opens them. `document` is the path of the document that the application saves:
+    // two documents saved at one path are two outputs, however alike.
     void PrepareOutputPath(const std::wstring& path, const std::wstring& label, const std::wstring& document = {});
     // The same for a file beside another that the application names after one of its own, and may have no reason to
     // write.
     void PreparePredictedOutput(const std::wstring& beside, const std::wstring& name, const std::wstring& label,
                                 const std::wstring& document = {});
+    // The application has done with the saves that it announced so far, as when it announces another or the macro
+    // has returned. A save that was refused keeps the application from writing over what lies at its path only until
+    // then: the add-in and the macros write into the log again, and a later output may take the path.
+    void EndOfSaves();
     void AddRelatedEntry(const std::wstring& printed_path, const std::wstring& label, const std::wstring& printer);
     // What went out of a source: each sheet or configuration once, in the order of its first print, with how often. A
     // print without a label is one of its own.

@@ -36,7 +36,7 @@ void ReportHeldUpNotice(const OutputPathNotices& notices, FailureLog& log) {
 HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& instance, MacroBuilder& builder) {
     FailureLog log(builder);
     OutputReplace replace = Replace();
-    intake_.ReleaseHeldPaths();
+    intake_.EndOfSaves(replace);
     bool is_checked_in = false;
     log.Try(kFileNotAdded, [&] {
         intake_.SettleClaims(table_);

@@ -194,4 +194,90 @@ TEST_F(OutputObstacles, TheLogsFoldersAreNoPlaceForAnOutput) {
     }
 }
 
+// An earlier run's log is in the vault. The script writes into it before a 3D PDF, which may have any name, is
+// published at its path, and after the save that follows: every entry stays, and nothing of the application's.
+TEST_F(OutputObstacles, ASaveAtTheLogsPathLeavesEveryEntryOfTheLog) {
+    constexpr wchar_t kAppend[] =
+        LR"(Set entry = CreateObject("Scripting.FileSystemObject").OpenTextFile("<VaultPath>\Logs\<TaskInstanceGuid>.log", 8, True)
+    entry.WriteLine "%s"
+    entry.Close
+    )";
+    for (const bool was_logged : {true, false}) {
+        SCOPED_TRACE(was_logged ? "with an earlier run's log" : "without a log");
+        base::CreateFolders(vault.LocalPath(L"Logs"));
+        if (was_logged) vault.Put({.path = LogFile(), .content = "An earlier run's entry\r\n"});
+        SetMacro(base::Format(kAppend, L"Before the save") +
+                 LR"(Set publication = app.NewPublication()
+    publication.IncludeStandardViews Array(1, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+    publication.Target = "<VaultPath>\Logs\<TaskInstanceGuid>.log"
+    doc.Publish publication
+    Save "<VaultPath>\a.kvpprt.pdf"
+    )" + base::Format(kAppend, L"After the saves"));
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        const std::string log = LogText(LogFile());
+        EXPECT_THAT(log, testing::StartsWith(std::string(was_logged ? "An earlier run's entry\r\n" : "") +
+                                             "Before the save\r\n"));
+        EXPECT_THAT(log, HasSubstr("Before the save\r\nAfter the saves\r\n"));
+        EXPECT_THAT(log, HasSubstr("because the task's error log is at that path."));
+        EXPECT_THAT(log, testing::Not(HasSubstr("\"source\"")));
+        EXPECT_FALSE(vault.FileAt(LogFile()).checked_out);
+        EXPECT_EQ(GetFileAttributesW(vault.LocalPath(LogFile()).c_str()) & FILE_ATTRIBUTE_READONLY,
+                  FILE_ATTRIBUTE_READONLY)
+            << "the log's local copy is the vault's";
+        vault.Remove(vault.FileAt(LogFile()).id, true);
+        vault.Remove(vault.FileAt(L"a.kvpprt.pdf").id, true);
+    }
+}
+
+// A script may make a folder where it saved an output: the folder is no output, and nothing in it moves. A vault
+// file at the path stays the vault's as it was; its local copy waits where the log says.
+TEST_F(OutputObstacles, AFolderMadeAtAnOutputsPathAfterItsSaveStaysWhereItIs) {
+    SetMacro(
+        LR"(Save "<VaultPath>\Out\A.pdf"
+    Set files = CreateObject("Scripting.FileSystemObject")
+    files.DeleteFile "<VaultPath>\Out\A.pdf"
+    files.CreateFolder "<VaultPath>\Out\A.pdf"
+    Set notes = files.CreateTextFile("<VaultPath>\Out\A.pdf\Notes.txt")
+    notes.Write "notes"
+    notes.Close)");
+    const std::wstring folder = vault.LocalPath(L"Out\\A.pdf");
+    for (const int vault_file : {0, 1, 2}) {
+        const bool replaces = vault_file == 2;
+        SCOPED_TRACE(testing::Message() << "vault file " << vault_file);
+        instance.variables[vars::kReplaceOutput] = replaces;
+        base::RemoveFile(base::JoinPath(folder, L"Notes.txt"));
+        base::RemoveFolder(folder);
+        base::CreateFolders(vault.LocalPath(L"Out"));
+        std::optional<sandbox::File> before;
+        if (vault_file != 0) before = vault.Put({.path = L"Out\\A.pdf", .content = "old"});
+
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(
+            LogText(LogFile()),
+            HasSubstr(base::Narrow(base::Format(L"The output file '%s' was not saved, because a folder was made "
+                                                L"at that path. Nothing in it was moved.",
+                                                folder),
+                                   CP_UTF8)));
+        EXPECT_EQ(base::ReadBytes(base::JoinPath(folder, L"Notes.txt")), "notes");
+        const sandbox::File* const file = vault.FindFile(L"Out\\A.pdf");
+        if (before) {
+            ASSERT_TRUE(file);
+            EXPECT_EQ(file->id, before->id);
+            EXPECT_EQ(file->version, before->version);
+            EXPECT_FALSE(file->checked_out);
+            EXPECT_EQ(file->content, "old");
+            vault.Remove(file->id, false);  // Its local copy's place is the folder's.
+        } else {
+            EXPECT_EQ(file, nullptr);
+        }
+        for (const std::wstring& path : FilesBelow(vault.Root())) {
+            if (base::FileName(path).ends_with(L".kept")) base::RemoveFile(vault.LocalPath(path));
+        }
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/base/file.h"
 #include "platform/base/path.h"
 #include "tests/e2e/template_test.h"
+#include "tests/support/path_forms.h"
+#include "tests/support/small_macros.h"
 
 namespace {
 
@@ -160,6 +162,70 @@ INSTANTIATE_TEST_SUITE_P(, HostileName,
                          CaseName);
 
 class OutputPath : public TemplateTest {};
+
+// Someone's work lies where the application would write a refused output: a file of the vault that they have checked
+// out, which is theirs to write. It stays as it was, and writable once the run is over.
+TEST_F(OutputPath, ThatIsRefusedKeepsTheFileWhereItWouldBeWritten) {
+    // Windows makes a short name from the long one alone.
+    const std::wstring named_long = base::JoinPath(base::TempFolder(), L"Long Work Name.pdf");
+    base::WriteBytes(named_long, "");
+    const std::string short_name = Utf8(base::FileName(ShortPath(named_long)));
+    base::RemoveFile(named_long);
+    const json pdf{{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\Out\\<Filename>"}};
+    const json selected{{"selection", {"P.kvpprt"}}};
+    const struct {
+        const char* reason;
+        const char* work;  // Where the application would write.
+        json source;
+        json variables;
+        json more;
+    } cases[] = {
+        {"because its name leads out of the folder 'Out'.",
+         "Victim - P.dxf",
+         {{"path", "P.kvpprt"}, {"flatPatterns", {"..\\Victim"}}},
+         {{"FileFormat", "DXF Format (*.dxf)"},
+          {"OutputPath", "<VaultPath>\\Out\\<Filename>"},
+          {"SheetMetalExportAs", 1}},
+         selected},
+        {"because '%Missing%' in its path was not filled in.",
+         "Out\\P %Missing%.pdf",
+         {{"path", "P.kvpprt"}},
+         {{"FileFormat", "Adobe PDF (*.pdf)"}, {"OutputPath", "<VaultPath>\\Out\\<Filename> %Missing%"}},
+         selected},
+        {"because the vault could not tell what it holds at that path.",
+         "Out\\P.pdf",
+         {{"path", "P.kvpprt"}},
+         pdf,
+         {{"selection", {"P.kvpprt"}},
+          {"faults", {{{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\P.pdf"}, {"do", "fail"}}}}}},
+        {"is the short name of 'Long Work Name.pdf'",
+         "Out\\Long Work Name.pdf",
+         {{"path", "P.kvpprt"}},
+         pdf,
+         {{"selection", {"P.kvpprt"}},
+          {"task",
+           {{"script", Utf8(MacroWith(L"<Filepath>",
+                                      L"Save \"<VaultPath>\\Out\\" + base::Widen(short_name, CP_UTF8) + L'"'))}}}}},
+    };
+    for (const bool replaces : {false, true}) {
+        for (const auto& [reason, work, source, variables, more] : cases) {
+            SCOPED_TRACE(testing::Message() << work << (replaces ? " replacing" : ""));
+            json all = variables;
+            all["ReplaceOutput"] = replaces;
+            const json files{source, {{"path", work}, {"content", "work"}, {"checkedOut", true}}};
+            RunTask("convert", files.dump(), all, more.dump());
+
+            EXPECT_EQ(report.at("status"), 9);
+            EXPECT_THAT(LogLines(), Contains(HasSubstr(reason)));
+            const sandbox::File& file = play->vault.FileAt(base::Widen(work, CP_UTF8));
+            EXPECT_TRUE(file.checked_out);
+            EXPECT_EQ(file.version, 1);
+            const std::wstring local = play->vault.LocalPath(file.path);
+            EXPECT_EQ(base::ReadBytes(local), "work");
+            EXPECT_EQ(GetFileAttributesW(local.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        }
+    }
+}
 
 // The default path tells the two apart by their folders, this one does not. Whichever output lies at the path in the
 // end is kept, as its own source's: when the later save fails, the earlier output stays.
@@ -328,6 +394,33 @@ TEST_F(OutputPath, OfAFlatPatternIsWhereWindowsWritesItHoweverTheExportSpellsIt)
             EXPECT_EQ(FilesBelow(play->vault.Root()).size(), play->vault.Files().size());
         }
     }
+}
+
+// A flat pattern exported again through the short name of its folder is the same output, as when a macro is tried
+// again: it is checked in once, and the run is done.
+TEST_F(OutputPath, OfAFlatPatternExportedAgainByAnotherSpellingIsOne) {
+    options.create_add_in = sandbox::CreateAddIn;
+    // Windows makes a short name from the long one alone.
+    const std::wstring long_folder = base::JoinPath(base::TempFolder(), L"Long Folder Name");
+    base::CreateFolders(long_folder);
+    const std::wstring short_name = base::FileName(ShortPath(long_folder));
+    base::RemoveFolder(long_folder);
+    ASSERT_NE(short_name, L"Long Folder Name");
+    std::string macro = kCarelessMacro;
+    macro.erase(macro.find("    doc.SaveAs"), macro.find("    For Each") - macro.find("    doc.SaveAs"));
+    // The export takes the selection with it.
+    const size_t selecting = macro.find("    For Each");
+    const size_t export_line = macro.find("    done = doc.ExportSheetMetal");
+    std::string again = macro.substr(selecting, macro.find('\n', export_line) + 1 - selecting);
+    again.replace(again.find("<Filepath>"), std::strlen("<Filepath>"),
+                  "<VaultPath>\\" + Utf8(short_name) + "\\P.kvpprt");
+    macro.insert(macro.find("    app.CloseDocument"), again);
+    RunTask("convert", R"([{"path": "Long Folder Name\\P.kvpprt", "flatPatterns": ["Lid", "Base"]}])",
+            {{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}},
+            json{{"task", {{"script", macro}}}}.dump());
+    EXPECT_EQ(report.at("status"), 7) << report.at("log");
+    EXPECT_EQ(NewFiles(), Texts{"Long Folder Name\\Lid - P.kvpprt.dxf"});
+    EXPECT_EQ(Journal().saves.size(), 2u);
 }
 
 }  // namespace

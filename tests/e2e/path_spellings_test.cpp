@@ -9,30 +9,11 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
+#include "tests/support/path_forms.h"
 
 namespace {
 
 using testing::HasSubstr;
-
-std::wstring ShortPath(const std::wstring& path) {
-    std::wstring short_path(GetShortPathNameW(path.c_str(), nullptr, 0), L'\0');
-    short_path.resize(GetShortPathNameW(path.c_str(), short_path.data(), static_cast<DWORD>(short_path.size())));
-    return short_path;
-}
-
-// The same place through Wine's drive of the whole Unix file system, a second mapping of every folder.
-std::wstring ThroughSecondDrive(const std::wstring& path) {
-    using UnixName = char*(const wchar_t*);
-    const auto unix_name = base::FindExport<UnixName>(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name");
-    char* const name = unix_name ? unix_name(path.c_str()) : nullptr;
-    if (!name) return L"";
-    std::wstring mapped = L"Z:" + base::Widen(name, CP_UTF8);
-    HeapFree(GetProcessHeap(), 0, name);
-    std::ranges::replace(mapped, L'/', L'\\');
-    // Wine names the drive's own folder through the link that makes it the drive.
-    base::ReplaceAll(mapped, L"\\dosdevices\\c:", L"\\drive_c");
-    return mapped;
-}
 
 class PathSpellings : public RunFixture {
 protected:
@@ -288,8 +269,9 @@ TEST_F(PathSpellings, ThatWindowsTakesForADeviceOrMakesNoNameOfAreRefused) {
     }
 }
 
-// The macros and the run write the error log to its end; a file that the application writes at its path, however spelt,
-// is no output, whether the log is new or one that the vault holds from a run before. A 3D PDF may have any name.
+// The macros and the run write the error log to its end; a file that the application would write at its path, however
+// spelt, is no output and is not written, whether the log is new or one that the vault holds from a run before. A 3D
+// PDF may have any name.
 TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
     base::CreateFolders(vault.LocalPath(L"Logs"));
     const std::wstring second_mapping = ThroughSecondDrive(vault.Root()) + L"\\Logs\\<TaskInstanceGuid>.log";
@@ -312,7 +294,7 @@ TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
     publication.Target = ")" +
                 std::wstring(path) +
                 LR"("
-    If doc.Publish(publication) <> 0 Then Err.Raise 5)");
+    doc.Publish publication)");
 
             EXPECT_EQ(Run(), S_OK);
             EXPECT_EQ(LastStatus().state, TaskFailed);
@@ -320,6 +302,7 @@ TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
             const sandbox::File& log = vault.FileAt(LogFile());
             EXPECT_FALSE(log.checked_out);
             EXPECT_EQ(base::ReadBytes(vault.LocalPath(log.path)), log.content);
+            EXPECT_EQ(log.content.starts_with("An earlier run's entry\r\n"), log_in_vault) << log.content;
             EXPECT_EQ(vault.Files().size(), files_before + (log_in_vault ? 0 : 1));
             EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
         }

@@ -1,0 +1,85 @@
+// A save that the run refuses keeps the application from writing over what lies at its path, and only for that save:
+// a later output may take the path, and nothing stays read-only after the run, however it ends.
+#include "platform/base/file.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "tests/support/scenario.h"
+#include "tests/support/small_macros.h"
+
+namespace {
+
+using nlohmann::json;
+
+class HeldPaths : public ScenarioTest {
+protected:
+    HeldPaths() { options.with_setup = options.with_launch = options.with_details = false; }
+
+    static json ScriptTask(const json& files, const std::wstring& statements) {
+        json selection = json::array();
+        for (const json& file : files) {
+            if (file.at("path").get<std::string>().ends_with(".kvpprt")) selection.push_back(file.at("path"));
+        }
+        return {{"vault", {{"files", files}}},
+                {"task",
+                 {{"type", "script"},
+                  {"variables", {{"ErrorLogPath", "Logs"}}},
+                  {"script", base::Narrow(MacroWith(L"<Filepath>", statements), CP_UTF8)}}},
+                {"selection", selection}};
+    }
+
+    bool IsReadOnly(const std::wstring& path) const {
+        return GetFileAttributesW(play->vault.LocalPath(path).c_str()) & FILE_ATTRIBUTE_READONLY;
+    }
+
+    std::string Log() const { return report.at("log"); }
+};
+
+// The vault could not say what it holds at the path the first time; the second save there, its own user's source,
+// is written in place and checked in.
+TEST_F(HeldPaths, ALaterSaveAtAPathThatWasRefusedIsWritten) {
+    const json files{{{"path", "P.kvpprt"}, {"checkedOut", true}}};
+    const json faults{{{"at", "IArxVault::FindFileByPath"}, {"subject", "P.kvpprt"}, {"call", 1}, {"do", "fail"}}};
+    Play(ScriptTask(files, L"Save \"<Filepath>\"\n    Save \"<Filepath>\"").dump(), json{{"faults", faults}}.dump());
+
+    EXPECT_EQ(report.at("status"), 9) << report;
+    const std::string told = base::Narrow(
+        base::Format(L"A save of the output file '%s' was refused, because the vault could not tell what it holds at "
+                     L"that path. What lay at that path stayed as it was for that save, and a later save there made "
+                     L"the output.",
+                     play->vault.LocalPath(L"P.kvpprt")),
+        CP_UTF8);
+    EXPECT_NE(Log().find(told), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("was not saved"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("neither saved nor added"), std::string::npos) << Log();
+    const sandbox::File& source = play->vault.FileAt(L"P.kvpprt");
+    EXPECT_EQ(source.version, 2);
+    EXPECT_FALSE(source.checked_out);
+    EXPECT_NE(source.content.find("\"source\""), std::string::npos) << source.content;
+}
+
+// A file of nobody's was held when the task host ended. The run that comes after lets it be written again, though
+// its own macro, finding that it ran before, saves nothing there.
+TEST_F(HeldPaths, AreLetGoByTheRunAfterAHostThatEnded) {
+    const json files{{{"path", "P.kvpprt"}}};
+    const std::wstring statements =
+        LR"(Set files = CreateObject("Scripting.FileSystemObject")
+    If Not files.FileExists("<VaultPath>\Out\Ran.txt") Then
+        files.CreateTextFile("<VaultPath>\Out\Ran.txt").Close
+        Save "<VaultPath>\Out\Stray.pdf"
+        Save "<VaultPath>\Out\Other.pdf"
+    End If)";
+    const json faults{{{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\Stray.pdf"}, {"call", 1}, {"do", "fail"}},
+                      {{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\Other.pdf"}, {"call", 1}, {"do", "die"}}};
+    options.before_run = [](sandbox::Play& stage) {
+        base::CreateFolders(stage.vault.LocalPath(L"Out"));
+        base::WriteBytes(stage.vault.LocalPath(L"Out\\Stray.pdf"), "stray");
+    };
+    Play(ScriptTask(files, statements).dump(), json{{"faults", faults}}.dump());
+
+    ASSERT_TRUE(report.at("first").at("endedHost")) << report;
+    EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(L"Out\\Stray.pdf")), "stray");
+    EXPECT_FALSE(IsReadOnly(L"Out\\Stray.pdf"));
+    EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
+}
+
+}  // namespace

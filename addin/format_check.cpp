@@ -32,8 +32,8 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
 }
 
 // Returns the vault's failure, and throws when it does not know the file.
-HRESULT FetchLatestVersion(const TaskRun& run, const std::wstring& path) {
-    const FileLookup lookup = LookUpFile(run.vault, path);
+HRESULT FetchLatestVersion(const TaskRun& run, const TaskFileList& files, const std::wstring& path) {
+    const FileLookup lookup = files.LookUp(path);
     if (FAILED(lookup.result)) return lookup.result;
 
     const auto local_copy = com::As<IArxFileEx>(lookup.file);
@@ -62,7 +62,7 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
         return Refusal(L"No Permission to access map file", path);
     }
 
-    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, path) : S_OK;
+    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, files, path) : S_OK;
     if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
     return std::nullopt;
 }

@@ -59,6 +59,20 @@ std::wstring Joined(std::wstring folder, const std::vector<std::wstring>& rest) 
     return folder;
 }
 
+// The steps below the folder by the names that the folder holds them, in their letters and long, as far as they exist.
+std::wstring AsNamedIn(std::wstring folder, const std::vector<std::wstring>& rest) {
+    bool exists = true;
+    for (const std::wstring& step : rest) {
+        // A wildcard would find another name.
+        exists = exists && step.find_first_of(L"*?") == step.npos;
+        WIN32_FIND_DATAW entry{};
+        const FindHandle found(exists ? FindFirstFileW(JoinPath(folder, step).c_str(), &entry) : INVALID_HANDLE_VALUE);
+        exists = static_cast<bool>(found);
+        folder = JoinPath(folder, exists ? std::wstring(entry.cFileName) : step);
+    }
+    return folder;
+}
+
 std::wstring LongForm(const std::wstring& canonical_path) {
     std::wstring result = canonical_path;
     WalkUp(canonical_path, [&](const Ancestor& at) {
@@ -103,19 +117,32 @@ bool LiesInFolder(std::wstring_view path, std::wstring_view folder) {
     return found;
 }
 
-std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root) {
+std::optional<std::wstring> SpellingIn(std::wstring_view path, std::wstring_view folder) {
     const std::wstring canonical_path = CanonicalPath(path);
-    const auto root_identity = IdentityOf(root);
-    std::wstring spelling = canonical_path;
-    if (root_identity && root_identity->rest.empty()) {
+    const std::wstring spelt_folder = WithoutTrailingBackslash(CanonicalPath(folder));
+    const auto folder_identity = IdentityOf(folder);
+    std::optional<std::wstring> spelling;
+    if (folder_identity && folder_identity->rest.empty()) {
         WalkUp(canonical_path, [&](const Ancestor& at) {
-            const auto identity = IdentityOfExisting(at.folder);
-            if (identity != root_identity) return false;
-            spelling = Joined(WithoutTrailingBackslash(CanonicalPath(root)), at.rest);
+            if (IdentityOfExisting(at.folder) != folder_identity) return false;
+            spelling = AsNamedIn(spelt_folder, at.rest);
             return true;
         });
+    } else if (IsInFolder(canonical_path, folder)) {
+        // Nothing of it is there yet to tell.
+        spelling = spelt_folder + canonical_path.substr(std::min(canonical_path.size(), spelt_folder.size()));
     }
-    return LongForm(spelling);
+    return spelling;
+}
+
+std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view folder) {
+    std::optional<std::wstring> steps = SpellingIn(path, folder);
+    if (steps) *steps = TrimLeft(steps->substr(WithoutTrailingBackslash(CanonicalPath(folder)).size()), L"\\");
+    return steps;
+}
+
+std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root) {
+    return SpellingIn(path, root).value_or(LongForm(CanonicalPath(path)));
 }
 
 }  // namespace base

@@ -9,30 +9,11 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using testing::HasSubstr;
-
-std::wstring ShortPath(const std::wstring& path) {
-    std::wstring short_path(GetShortPathNameW(path.c_str(), nullptr, 0), L'\0');
-    short_path.resize(GetShortPathNameW(path.c_str(), short_path.data(), static_cast<DWORD>(short_path.size())));
-    return short_path;
-}
-
-// The same place through Wine's drive of the whole Unix file system, a second mapping of every folder.
-std::wstring ThroughSecondDrive(const std::wstring& path) {
-    using UnixName = char*(const wchar_t*);
-    const auto unix_name = base::FindExport<UnixName>(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name");
-    char* const name = unix_name ? unix_name(path.c_str()) : nullptr;
-    if (!name) return L"";
-    std::wstring mapped = L"Z:" + base::Widen(name, CP_UTF8);
-    HeapFree(GetProcessHeap(), 0, name);
-    std::ranges::replace(mapped, L'/', L'\\');
-    // Wine names the drive's own folder through the link that makes it the drive.
-    base::ReplaceAll(mapped, L"\\dosdevices\\c:", L"\\drive_c");
-    return mapped;
-}
 
 class PathSpellings : public RunFixture {
 protected:

@@ -195,8 +195,9 @@ std::vector<UnfinishedSteps::LeftOver> UnfinishedSteps::TakeOver() const {
             if (!base::EqualsNoCase(base::Extension(name), kRecordExtension) || IsRunning(base::Stem(name))) continue;
             com::CheckWin32(base::CreateFolders(folder_));
             const std::wstring own = base::JoinPath(folder_, ThisRunName() + kRecordExtension);
-            if (MoveFileExW(path.c_str(), own.c_str(), MOVEFILE_WRITE_THROUGH))
+            if (MoveFileExW(path.c_str(), own.c_str(), MOVEFILE_WRITE_THROUGH)) {
                 taken.push_back({own, ReadSteps(own), path});
+            }
         } while (FindNextFileW(search.Get(), &entry));
     }
     return taken;

@@ -30,8 +30,8 @@ struct FileLookup {
 };
 
 // The vault's own spelling of a path in it, however that is spelt (short names, letter case, a second mapping of a
-// folder): the root as the vault gives it, and the long names of the steps below. Nothing for a path outside the vault.
-// Without a root, the path as Windows reads it.
+// folder): the root as the vault gives it, in long names, and the steps below by the names that their folders hold.
+// Nothing for a path outside the vault. Without a root, the path as Windows reads it.
 std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::wstring& path);
 
 // Both look a file up by the vault's own spelling of its path. A path outside the vault is not in it.

@@ -58,7 +58,8 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
 
     const bool is_in_vault =
         base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath)) > 0;
-    if (!(is_in_vault ? files.CheckVaultPath(path) : base::PathExists(path))) {
+    // One that leads out of the vault would not be found there.
+    if (!(is_in_vault ? files.CheckVaultPath(path) && files.IsInVault(path) : base::PathExists(path))) {
         return Refusal(L"No Permission to access map file", path);
     }
 

@@ -91,6 +91,7 @@ public:
     bool CheckVaultPath(std::wstring& path) const;
     // The file at the path, however that is spelt.
     FileLookup LookUp(const std::wstring& path) const { return LookUpFile(*vault_, root_path_, path); }
+    bool IsInVault(const std::wstring& path) const { return VaultSpelling(root_path_, path).has_value(); }
 
     // Puts back, or brings into the vault, what runs on this vault that never came to an end left aside, and says in
     // the error log what it found and did. The result is the first failure that could not be written there.

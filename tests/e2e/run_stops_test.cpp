@@ -110,6 +110,11 @@ TEST_F(RunFormatFiles, ARefusedMapFileLosesNoReplacedOutput) {
 
     instance.variables[vars::kMapFilePath] = temp / L"missing.map";
     ExpectRefused(L"No Permission to access map file", temp / L"missing.map");
+
+    // Out of the vault, where it is not found, even though a file lies there.
+    base::WriteBytes(temp / L"outside.map", "layers");
+    instance.variables[vars::kMapFilePath] = L"<VaultPath>\\..\\outside.map";
+    ExpectRefused(L"No Permission to access map file", vault.Root() + L"\\..\\outside.map");
 }
 
 TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {

@@ -32,8 +32,8 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
 }
 
 // Returns the vault's failure, and throws when it does not know the file.
-HRESULT FetchLatestVersion(const TaskRun& run, const std::wstring& path) {
-    const FileLookup lookup = LookUpFile(run.vault, path);
+HRESULT FetchLatestVersion(const TaskRun& run, const TaskFileList& files, const std::wstring& path) {
+    const FileLookup lookup = files.LookUp(path);
     if (FAILED(lookup.result)) return lookup.result;
 
     const auto local_copy = com::As<IArxFileEx>(lookup.file);
@@ -58,11 +58,12 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
 
     const bool is_in_vault =
         base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath)) > 0;
-    if (!(is_in_vault ? files.CheckVaultPath(path) : base::PathExists(path))) {
+    // One that leads out of the vault would not be found there.
+    if (!(is_in_vault ? files.CheckVaultPath(path) && files.IsInVault(path) : base::PathExists(path))) {
         return Refusal(L"No Permission to access map file", path);
     }
 
-    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, path) : S_OK;
+    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, files, path) : S_OK;
     if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
     return std::nullopt;
 }

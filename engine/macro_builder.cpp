@@ -154,7 +154,7 @@ void MacroBuilder::SetFile(const std::wstring& path, const std::wstring& configu
     file_ = {path, configuration, folder_id, version};
     if (!wants_revision_and_state_) return;
 
-    const DataCard card = ReadDataCard(*RequireFile(*vault_, path), version, folder_id);
+    const DataCard card = ReadDataCard(*RequireFile(*vault_, root_, path), version, folder_id);
     file_.revision = card.revision;
     file_.workflow_state = card.workflow_state;
 }
@@ -260,7 +260,7 @@ const MacroBuilder::CardValues& MacroBuilder::ReadCardValues(const std::vector<s
     if (card_values_ && card_values_->path == file_.path && card_values_->version == file_.version) {
         return *card_values_;
     }
-    const auto file = RequireFile(*vault_, file_.path);
+    const auto file = RequireFile(*vault_, root_, file_.path);
     const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
     const bool native = IsNativeFileType(file_.path);
     CardValues values{file_.path, file_.version};

@@ -198,7 +198,7 @@ std::optional<std::wstring> OutputIntake::UnfilledMarker(const std::wstring& ann
 void OutputIntake::RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
                                 TaskFileRecord record, Announcement announced, bool predicted,
                                 OutputReplace::Step& step) {
-    const FileLookup existing = LookUpFile(*vault_, canonical_path);
+    const FileLookup existing = LookUpFile(*vault_, root_path_, canonical_path);
     // While the vault cannot say, what lies at the path may be someone's unsaved work on one of its files.
     if (record.under_vault_root && existing.result != kArxFileNotFound) com::Check(existing.result);
 

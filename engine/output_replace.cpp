@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/set_aside.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 
 namespace {
@@ -158,7 +159,7 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, canonical_path)
                                                                : std::wstring(kFileNotAdded));
     } else if (asked) {
-        const ArxItemRef item = AddedItem(com::Require(vault_), result, canonical_path);
+        const ArxItemRef item = AddedItem(com::Require(vault_), root_, result, canonical_path);
         TaskFileRecord& record = table_.RecordOf(*output);
         record.document_id = item.document_id;
         record.folder_id = item.folder_id;
@@ -243,7 +244,7 @@ std::wstring OutputReplace::PutBackRemovedContent(const std::wstring& canonical_
     // Until it is in, the record tells that the content at the path is the removed file's.
     // Without the record the content still goes in: a later run could do no more than that.
     com::Attempt([&] { steps_.Set({.path = canonical_path, .removed_id = output.predecessor_id}); });
-    const HRESULT added = AddAndCheckInAlone(com::Require(vault_), canonical_path);
+    const HRESULT added = AddAndCheckInAlone(com::Require(vault_), root_, canonical_path);
     steps_.Clear(canonical_path);
     if (SUCCEEDED(added)) return base::Format(kContentBackText, canonical_path);
     log.Report(added, base::Format(kFileNotAddedText, canonical_path));
@@ -347,18 +348,22 @@ bool OutputReplace::RemovePredecessor(const std::wstring& canonical_path, Output
 // A run that ends before its steps are over leaves their record. Each step is finished as far as it got: a vault file
 // that was removed comes back with its content, unless its output is in the vault already; what waits aside goes back
 // to its path, over the output that never got in.
-void OutputReplace::FinishLeftOverSteps(const std::wstring& vault_root, FailureLog& log) {
+void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
     const HRESULT found = com::Attempt([&] {
-        for (const UnfinishedSteps::LeftOver& left_over : UnfinishedSteps::Find(vault_root)) {
+        for (const UnfinishedSteps::LeftOver& left_over : steps_.TakeOver()) {
             bool is_over = true;
             for (const SetAsideStep& step : left_over.steps) {
                 const HRESULT finished = com::Attempt([&] { FinishLeftOverStep(step, log); });
                 if (FAILED(finished)) {
-                    log.Report(finished, base::Format(kLeftOverNotFinishedText, step.path, left_over.file));
+                    log.Report(finished, base::Format(kLeftOverNotFinishedText, step.path, left_over.ended_run_file));
                     is_over = false;
                 }
             }
-            if (is_over) UnfinishedSteps::Forget(left_over);
+            if (is_over) {
+                UnfinishedSteps::Forget(left_over);
+            } else {
+                UnfinishedSteps::GiveBack(left_over);
+            }
         }
     });
     if (FAILED(found)) log.Report(found, kLeftOverUnreadText);
@@ -370,7 +375,9 @@ void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log
         return;
     }
     IArxVault& vault = com::Require(vault_);
-    const FileLookup now = LookUpFile(vault, step.path);
+    // The run that left it may have known the root by another spelling.
+    const std::wstring path = base::KnownSpelling(step.path, root_);
+    const FileLookup now = LookUpFile(vault, root_, path);
     if (FAILED(now.result)) com::Throw(now.result);
     const bool is_successor_in = now.Found() && step.removed_id != 0 && now.DocumentId() != step.removed_id;
     const bool was_removed = step.removed_id != 0 && !now.Found();
@@ -379,25 +386,25 @@ void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log
 
     if (is_successor_in) {
         if (!base::RemoveFile(step.aside) || !base::RemoveFile(step.written)) com::Throw(LastError());
-        if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverSuccessorText, step.path));
-        CheckInLeftOver(now, step.path, log);
+        if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverSuccessorText, path));
+        CheckInLeftOver(now, path, log);
         return;
     }
     if (!base::RemoveFile(step.written)) com::Throw(LastError());
-    if (has_aside && !PutBack(step.aside, step.path)) com::Throw(LastError());
+    if (has_aside && !PutBack(step.aside, path)) com::Throw(LastError());
     if (!was_removed) {
-        if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverPutBackText, step.path));
-        if (step.checked_out) CheckInLeftOver(now, step.path, log);
+        if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverPutBackText, path));
+        if (step.checked_out) CheckInLeftOver(now, path, log);
         return;
     }
-    if (!base::PathExists(step.path)) com::Throw(kArxFileNotFound);
-    com::Check(AddAndCheckInAlone(vault, step.path));
-    log.Report(E_ABORT, base::Format(kLeftOverContentBackText, step.path));
+    if (!base::PathExists(path)) com::Throw(kArxFileNotFound);
+    com::Check(AddAndCheckInAlone(vault, root_, path));
+    log.Report(E_ABORT, base::Format(kLeftOverContentBackText, path));
 }
 
 // The file that the run checked out, or added, for its output has that output as its local copy.
 void OutputReplace::CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log) {
     if (!now.Found() || !com::Get(*now.file, &IArxFile::GetCheckedOut)) return;
-    com::Check(AddAndCheckInAlone(com::Require(vault_), canonical_path));
+    com::Check(AddAndCheckInAlone(com::Require(vault_), root_, canonical_path));
     log.Report(E_ABORT, base::Format(kLeftOverCheckedInText, canonical_path));
 }

@@ -24,8 +24,13 @@ class OutputReplace {
 public:
     // The vault may be missing until a step needs it.
     OutputReplace(OutputTable& table, UnfinishedSteps& steps, OutputPathNotices& notices, IArxVault* vault,
-                  bool replace_outputs)
-        : table_(table), steps_(steps), notices_(notices), vault_(vault), replace_outputs_(replace_outputs) {}
+                  const std::wstring& root, bool replace_outputs)
+        : table_(table),
+          steps_(steps),
+          notices_(notices),
+          vault_(vault),
+          root_(root),
+          replace_outputs_(replace_outputs) {}
 
     // What MakeWay was doing when it failed.
     enum class Step { kAskingTheVault, kSettingAside };
@@ -54,9 +59,9 @@ public:
     // The vault files whose successors did not get in stay as they were.
     void RestoreSetAside(FailureLog& log);
 
-    // Puts back, or brings into the vault, what runs on the vault at the root that never came to an end left aside,
-    // and logs what it found and did.
-    void FinishLeftOverSteps(const std::wstring& vault_root, FailureLog& log);
+    // Puts back, or brings into the vault, what runs on the vault that never came to an end left aside, and logs what
+    // it found and did.
+    void FinishLeftOverSteps(FailureLog& log);
 
 private:
     void TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result, FailureLog& log);
@@ -81,5 +86,6 @@ private:
     UnfinishedSteps& steps_;
     OutputPathNotices& notices_;
     IArxVault* vault_;
+    const std::wstring& root_;
     bool replace_outputs_;
 };

@@ -46,12 +46,12 @@ bool OutputTable::LogFileExists() const {
         records_, [](const TaskFileRecord& record) { return record.log_file && base::PathExists(record.path); });
 }
 
-HRESULT OutputTable::CollectOutputIds(IArxVault* vault, std::vector<TaskResultRecord>& results,
-                                      bool include_log) const {
+HRESULT OutputTable::CollectOutputIds(IArxVault* vault, const std::wstring& root,
+                                      std::vector<TaskResultRecord>& results, bool include_log) const {
     return com::Attempt([&] {
         for (const TaskFileRecord& record : records_) {
             if (!IsExistingOutput(record, include_log, /*include_outside_root=*/false)) continue;
-            const FileLookup output = LookUpFile(com::Require(vault), base::CanonicalPath(record.path));
+            const FileLookup output = LookUpFile(com::Require(vault), root, record.path);
             if (com::Check(output.result) != S_OK) continue;
             results.push_back({output.DocumentId(), ArxItem_File, output.FolderId(), output.CurrentVersion()});
         }

@@ -88,7 +88,8 @@ public:
     bool WasWritten(const Output& output) const;
     int CountExistingOutputs(bool include_log, bool include_outside_root) const;
     bool LogFileExists() const;
-    HRESULT CollectOutputIds(IArxVault* vault, std::vector<TaskResultRecord>& results, bool include_log) const;
+    HRESULT CollectOutputIds(IArxVault* vault, const std::wstring& root, std::vector<TaskResultRecord>& results,
+                             bool include_log) const;
     // An output that was not saved still has its old content, which the source no longer describes.
     std::vector<ConvertedFile> ConvertedFiles() const;
 

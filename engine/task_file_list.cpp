@@ -102,7 +102,7 @@ HRESULT TaskFileList::Init(IArxVaultEx* vault, TaskType task_type, bool replace_
         replace_outputs_ = replace_outputs;
         root_path_ = com::Get(*vault_, &IArxVault::GetRootPath);
         intake_ = OutputIntake(vault_, root_path_);
-        steps_.Begin(root_path_);
+        steps_.Begin(com::Get(*vault_, &IArxVault::GetVaultName), root_path_);
     });
 }
 
@@ -266,5 +266,5 @@ bool TaskFileList::LogFileExists() const {
 }
 
 HRESULT TaskFileList::CollectOutputIds(std::vector<TaskResultRecord>& results, bool include_log) const {
-    return table_.CollectOutputIds(vault_.Get(), results, include_log);
+    return table_.CollectOutputIds(vault_.Get(), root_path_, results, include_log);
 }

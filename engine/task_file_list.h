@@ -93,6 +93,9 @@ public:
 
     // Expands <VaultPath> in the path. False when the vault refuses access to the file.
     bool CheckVaultPath(std::wstring& path) const;
+    // The file at the path, however that is spelt.
+    FileLookup LookUp(const std::wstring& path) const { return LookUpFile(*vault_, root_path_, path); }
+    bool IsInVault(const std::wstring& path) const { return VaultSpelling(root_path_, path).has_value(); }
 
     // Puts back, or brings into the vault, what runs on this vault that never came to an end left aside, and says in
     // the error log what it found and did. The result is the first failure that could not be written there.
@@ -102,7 +105,7 @@ private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    OutputReplace Replace() { return {table_, steps_, notices_, vault_.Get(), replace_outputs_}; }
+    OutputReplace Replace() { return {table_, steps_, notices_, vault_.Get(), root_path_, replace_outputs_}; }
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
     // False when the check-in did not take place.
     bool CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);

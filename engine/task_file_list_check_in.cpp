@@ -86,7 +86,7 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
     if (files.empty()) return true;
 
     const auto describe_outputs = [&] {
-        UpdateOutputCards(*vault_, instance, table_.ConvertedFiles());
+        UpdateOutputCards(*vault_, root_path_, instance, table_.ConvertedFiles());
         if (!AddReferencesToSource(*vault_, instance, table_.ConvertedFiles())) {
             log.Report(E_FAIL, kCardsOrReferencesFailed);
         }
@@ -104,7 +104,7 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
     if (!base::PathExists(path)) return S_FALSE;
     return com::Attempt([&] {
-        const ArxItemRef item = FindOrAddFile(*vault_, base::KnownSpelling(path, root_path_));
+        const ArxItemRef item = FindOrAddFile(*vault_, root_path_, base::KnownSpelling(path, root_path_));
         const auto batch = OpenUtility<IArxBatchCheckIn>(*vault_, ArxUtil_BatchCheckIn);
         table_.AddRecord({.path = path,
                           .document_id = item.document_id,
@@ -119,13 +119,13 @@ void TaskFileList::LockExistingVaultFile(const std::wstring& path) {
     if (path.empty()) return;
     const std::wstring log_path = base::KnownSpelling(path, root_path_);
     intake_.SetLogPath(log_path);
-    const FileLookup existing = LookUpFile(*vault_, log_path);
+    const FileLookup existing = LookUpFile(*vault_, root_path_, log_path);
     if (existing.Found()) com::Attempt([&] { existing.EnsureCheckedOut(); });
 }
 
 bool TaskFileList::CheckVaultPath(std::wstring& path) const {
     base::ReplaceAll(path, placeholders::kVaultPath, root_path_);
-    const FileLookup existing = LookUpFile(*vault_, path);
+    const FileLookup existing = LookUpFile(*vault_, root_path_, path);
     if (existing.result == kArxNoPermission) return false;
     if (FAILED(existing.result) || !existing.folder || !existing.file) return true;
 
@@ -138,6 +138,6 @@ bool TaskFileList::CheckVaultPath(std::wstring& path) const {
 
 HRESULT TaskFileList::FinishLeftOverSteps(MacroBuilder& builder) {
     FailureLog log(builder);
-    Replace().FinishLeftOverSteps(root_path_, log);
+    Replace().FinishLeftOverSteps(log);
     return log.Unlogged();
 }

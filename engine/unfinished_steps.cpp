@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/base/file.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/handle.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -21,15 +22,31 @@ constexpr wchar_t kFieldSeparator[] = L"\t";  // No path holds one.
 constexpr size_t kFieldCount = 5;
 constexpr size_t kFieldCountWithoutCheckOut = 4;  // Of a record written before check-outs were steps.
 
-// A vault is known on this machine by its root. Its name would be the folder's, were it not for the characters that a
-// root may hold and a name may not.
-std::wstring VaultFolder(const std::wstring& vault_root) {
+std::wstring RecordsFolder() {
     wchar_t data[MAX_PATH]{};
     com::Check(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, data));
-    const std::wstring root = base::ToUpper(base::WithoutTrailingBackslash(base::CanonicalPath(vault_root)));
+    return base::JoinPath(data, kRecordsFolder);
+}
+
+// The name of a folder of records: a key may hold characters that a name may not.
+std::wstring FolderOfKey(const std::wstring& key) {
     unsigned long long hash = 14695981039346656037ull;
-    for (const wchar_t c : root) hash = (hash ^ c) * 1099511628211ull;
-    return base::JoinPath(base::JoinPath(data, kRecordsFolder), base::Format(L"%016llX", hash));
+    for (const wchar_t c : key) hash = (hash ^ c) * 1099511628211ull;
+    return base::JoinPath(RecordsFolder(), base::Format(L"%016llX", hash));
+}
+
+// A vault is its name and the folder that its root opens, whatever the root's spelling: another vault may have its root
+// in that folder later, or in a folder of that spelling.
+std::wstring VaultFolder(const std::wstring& vault_name, const std::wstring& vault_root) {
+    const auto root = base::IdentityOf(vault_root);
+    const std::wstring place = root && root->rest.empty() ? base::Format(L"%08lX:%016llX", root->volume, root->index)
+                                                          : base::ToUpper(base::CanonicalPath(vault_root));
+    return FolderOfKey(base::ToUpper(vault_name) + L'\\' + place);
+}
+
+// Where the records of a vault were kept while the root's spelling alone named it.
+std::wstring FolderByRootSpelling(const std::wstring& vault_root) {
+    return FolderOfKey(base::ToUpper(base::WithoutTrailingBackslash(base::CanonicalPath(vault_root))));
 }
 
 // A run is its process, told from a later one of the same number by its start.
@@ -44,13 +61,15 @@ std::wstring ThisRunName() {
     return base::Format(L"%s-%u", RunName(GetCurrentProcessId(), created), ++last_number);
 }
 
+// A process that may not be asked about runs: only one that is not there has ended.
 bool IsRunning(const std::wstring& record_name) {
     const std::vector<std::wstring> parts = base::Split(record_name, L"-");
     if (parts.size() != 3) return false;
     const DWORD process_id = std::wcstoul(parts[0].c_str(), nullptr, 10);
     const base::Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
     FILETIME created{}, unused{};
-    if (!process || !GetProcessTimes(process.Get(), &created, &unused, &unused, &unused)) return false;
+    if (!GetProcessTimes(process.Get(), &created, &unused, &unused, &unused)) return true;
     DWORD exit_code = 0;
     if (GetExitCodeProcess(process.Get(), &exit_code) && exit_code != STILL_ACTIVE) return false;
     return RunName(process_id, created) == parts[0] + L"-" + parts[1];
@@ -78,11 +97,13 @@ std::vector<SetAsideStep> ReadSteps(const std::wstring& file) {
 
 }  // namespace
 
-void UnfinishedSteps::Begin(const std::wstring& vault_root) {
+void UnfinishedSteps::Begin(const std::wstring& vault_name, const std::wstring& vault_root) {
     // The run before, in this process, has put back or done away with all that it set aside.
     if (!file_.empty()) base::RemoveFile(file_);
     steps_.clear();
-    file_ = base::JoinPath(VaultFolder(vault_root), ThisRunName() + kRecordExtension);
+    folder_ = VaultFolder(vault_name, vault_root);
+    earlier_folder_ = FolderByRootSpelling(vault_root);
+    file_ = base::JoinPath(folder_, ThisRunName() + kRecordExtension);
 }
 
 std::vector<SetAsideStep>::iterator UnfinishedSteps::Known(const std::wstring& path) {
@@ -155,25 +176,38 @@ void UnfinishedSteps::Write() const {
     com::CheckWin32(MoveFileExW(new_file.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-std::vector<UnfinishedSteps::LeftOver> UnfinishedSteps::Find(const std::wstring& vault_root) {
-    std::vector<LeftOver> found;
-    const std::wstring folder = VaultFolder(vault_root);
-    WIN32_FIND_DATAW entry{};
-    const base::FindHandle search(FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &entry));
-    if (!search) return found;
-    do {
-        const std::wstring name = entry.cFileName;
-        const std::wstring path = base::JoinPath(folder, name);
-        if (base::EqualsNoCase(base::Extension(name), kNewRecordExtension)) {
-            // Its run ended before the record took its place.
-            if (!IsRunning(base::Stem(base::Stem(name)))) base::RemoveFile(path);
-        } else if (base::EqualsNoCase(base::Extension(name), kRecordExtension) && !IsRunning(base::Stem(name))) {
-            found.push_back({path, ReadSteps(path)});
-        }
-    } while (FindNextFileW(search.Get(), &entry));
-    return found;
+// Each record is renamed to a name of this run before it is read: of two runs that start at once, the one that renames
+// it first has it, and the other leaves it. A run that ends while it has one leaves it to the next under that name.
+std::vector<UnfinishedSteps::LeftOver> UnfinishedSteps::TakeOver() const {
+    std::vector<LeftOver> taken;
+    for (const std::wstring& folder : {folder_, earlier_folder_}) {
+        WIN32_FIND_DATAW entry{};
+        const base::FindHandle search(FindFirstFileW(base::JoinPath(folder, L"*").c_str(), &entry));
+        if (!search) continue;
+        do {
+            const std::wstring name = entry.cFileName;
+            const std::wstring path = base::JoinPath(folder, name);
+            if (base::EqualsNoCase(base::Extension(name), kNewRecordExtension)) {
+                // Its run ended before the record took its place.
+                if (!IsRunning(base::Stem(base::Stem(name)))) base::RemoveFile(path);
+                continue;
+            }
+            if (!base::EqualsNoCase(base::Extension(name), kRecordExtension) || IsRunning(base::Stem(name))) continue;
+            com::CheckWin32(base::CreateFolders(folder_));
+            const std::wstring own = base::JoinPath(folder_, ThisRunName() + kRecordExtension);
+            if (MoveFileExW(path.c_str(), own.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                taken.push_back({own, ReadSteps(own), path});
+            }
+        } while (FindNextFileW(search.Get(), &entry));
+    }
+    return taken;
 }
 
 void UnfinishedSteps::Forget(const LeftOver& left_over) {
     base::RemoveFile(left_over.file);
+}
+
+// Under the name of its ended run, the next run on the vault takes it again, be it of this process.
+void UnfinishedSteps::GiveBack(const LeftOver& left_over) {
+    MoveFileExW(left_over.file.c_str(), left_over.ended_run_file.c_str(), MOVEFILE_WRITE_THROUGH);
 }

@@ -15,12 +15,12 @@ struct SetAsideStep {
     bool checked_out = false;
 };
 
-// The steps of one run, in a file of its own in the per-user application data, under a folder for the vault's root.
+// The steps of one run, in a file of its own in the per-user application data, under a folder for the vault.
 // The file is replaced whole, so that it holds either the record before a change or the one after it.
 class UnfinishedSteps {
 public:
-    // Starts the record of a run on the vault. Steps that are still recorded are forgotten.
-    void Begin(const std::wstring& vault_root);
+    // Starts the record of a run on the vault of that name and root. Steps that are still recorded are forgotten.
+    void Begin(const std::wstring& vault_name, const std::wstring& vault_root);
 
     // Records the step before it is taken. A record that cannot be written is thrown, and the step must not follow.
     void Set(const SetAsideStep& step);
@@ -31,18 +31,24 @@ public:
     // The check-in has come, or the run has told of each file that it left checked out.
     void ForgetCheckOuts();
 
-    // The records that runs which have ended without finishing left on the vault.
+    // The records that runs which have ended without finishing left on the vault, each now this run's alone.
     struct LeftOver {
         std::wstring file;
         std::vector<SetAsideStep> steps;
+        std::wstring ended_run_file;  // Where the run that ended left it.
     };
-    static std::vector<LeftOver> Find(const std::wstring& vault_root);
+    std::vector<LeftOver> TakeOver() const;
+    // All of its steps are over.
     static void Forget(const LeftOver& left_over);
+    // Some could not be finished.
+    static void GiveBack(const LeftOver& left_over);
 
 private:
     std::vector<SetAsideStep>::iterator Known(const std::wstring& path);
     void Write() const;
 
+    std::wstring folder_;
+    std::wstring earlier_folder_;  // Of records written while the vault was known by its root's spelling alone.
     std::wstring file_;
     std::vector<SetAsideStep> steps_;
 };

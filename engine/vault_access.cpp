@@ -1,6 +1,7 @@
 #include "engine/vault_access.h"
 
 #include "common/api/record_array.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 #include "platform/base/scope_exit.h"
 
@@ -12,14 +13,23 @@ void FileLookup::EnsureCheckedOut() const {
     if (!com::Get(*file, &IArxFile::GetCheckedOut)) com::Check(file->CheckOut(FolderId(), kArxNoWindow, 0));
 }
 
-FileLookup LookUpFile(IArxVault& vault, const std::wstring& path) {
+std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::wstring& path) {
+    if (root.empty()) return base::CanonicalPath(path);
+    return base::SpellingIn(path, root);
+}
+
+FileLookup LookUpFile(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
     FileLookup lookup;
-    lookup.result = vault.FindFileByPath(com::Bstr(base::CanonicalPath(path)), lookup.folder.Put(), lookup.file.Put());
+    const auto spelling = VaultSpelling(root, path);
+    if (spelling) lookup.result = vault.FindFileByPath(com::Bstr(*spelling), lookup.folder.Put(), lookup.file.Put());
     return lookup;
 }
 
-com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path) {
-    auto file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(base::CanonicalPath(path)), nullptr);
+com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
+    com::Ptr<IArxFile> file;
+    if (const auto spelling = VaultSpelling(root, path)) {
+        file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(*spelling), nullptr);
+    }
     com::Require(file.Get());
     return file;
 }

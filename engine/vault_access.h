@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,16 @@ struct FileLookup {
     void EnsureCheckedOut() const;
 };
 
-// Both look a file up where Windows would open its path, however that is spelt.
-FileLookup LookUpFile(IArxVault& vault, const std::wstring& path);
+// The vault's own spelling of a path in it, however that is spelt (short names, letter case, a second mapping of a
+// folder): the root as the vault gives it, in long names, and the steps below by the names that their folders hold.
+// Nothing for a path outside the vault. Without a root, the path as Windows reads it.
+std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::wstring& path);
+
+// Both look a file up by the vault's own spelling of its path. A path outside the vault is not in it.
+FileLookup LookUpFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);
 
 // Throws E_POINTER for a path that the vault does not hold.
-com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& path);
+com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);
 
 // The data card of one version of a file.
 struct DataCard {

@@ -3,6 +3,7 @@
 #include "common/api/record_array.h"
 #include "common/texts.h"
 #include "engine/vault_access.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "resources/pages_ids.h"
@@ -62,9 +63,10 @@ std::wstring FilterText() {
     return text + L'|';
 }
 
+// However the path is spelt. A path outside the vault shows whole.
 std::wstring BelowRoot(const std::wstring& path, const std::wstring& root) {
-    if (!base::IsInFolder(path, root)) return path;
-    return path.size() > root.size() ? path.substr(root.size()) : L"\\";
+    const auto steps = root.empty() ? std::nullopt : base::StepsBelow(path, root);
+    return steps ? L'\\' + *steps : path;
 }
 
 }  // namespace
@@ -118,9 +120,10 @@ void CSelectionDlg::OnAddFiles() {
     }
     for (const auto position = com::Get(*paths, &IArxStringList::GetFirstPosition); HasMore(*position);) {
         const std::wstring path = com::Get(*paths, &IArxStringList::GetNextString, position.Get());
-        const FileLookup picked = LookUpFile(*vault_, path);
+        const FileLookup picked = LookUpFile(*vault_, vault_root_, path);
         if (com::Check(picked.result) != S_OK) continue;
-        SelectionEntry entry{path, picked.DocumentId(), ArxItem_File, picked.FolderId()};
+        SelectionEntry entry{VaultSpelling(vault_root_, path).value_or(path), picked.DocumentId(), ArxItem_File,
+                             picked.FolderId()};
         picked.file->GetCurrentVersion(&entry.version);  // Version 0, the latest, does as well.
         AddPath(std::move(entry));
     }

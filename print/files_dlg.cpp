@@ -2,6 +2,7 @@
 
 #include "pages/error_log_folder.h"
 #include "pages/script_page_dlg.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 #include "platform/com/get.h"
 
@@ -48,7 +49,8 @@ void CFilesDlg::OnAdvancedScripting() const {
 void CFilesDlg::OnBrowse() const {
     auto folder = PickVaultFolder(*vault_, Handle(), texts::kSelectFolder);
     if (!folder) return;
-    const std::wstring root = base::WithoutTrailingBackslash(com::Get(*vault_, &IArxVault::GetRootPath));
-    if (base::IsInFolder(*folder, root)) folder->erase(0, root.size());
+    const std::wstring root = com::Get(*vault_, &IArxVault::GetRootPath);
+    // A folder in the vault, however the picker spells it, is below the root; one outside it keeps its whole path.
+    if (const auto steps = base::StepsBelow(*folder, root)) *folder = L'\\' + *steps;
     SetItemText(IDC_FILES_LOG_FOLDER, base::WithTrailingBackslash(*folder));
 }

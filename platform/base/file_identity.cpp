@@ -59,6 +59,43 @@ std::wstring Joined(std::wstring folder, const std::vector<std::wstring>& rest) 
     return folder;
 }
 
+// The steps below the folder by the names that it holds them by, in their letters and long, as far as they exist.
+std::vector<std::wstring> AsNamedIn(std::wstring folder, const std::vector<std::wstring>& rest) {
+    std::vector<std::wstring> names;
+    bool exists = true;
+    for (const std::wstring& step : rest) {
+        // A wildcard would find another name.
+        exists = exists && step.find_first_of(L"*?") == step.npos;
+        WIN32_FIND_DATAW entry{};
+        const FindHandle found(exists ? FindFirstFileW(JoinPath(folder, step).c_str(), &entry) : INVALID_HANDLE_VALUE);
+        exists = static_cast<bool>(found);
+        names.push_back(exists ? std::wstring(entry.cFileName) : step);
+        folder = JoinPath(folder, names.back());
+    }
+    return names;
+}
+
+// The steps of a place below the folder, by any spelling of either.
+std::optional<std::vector<std::wstring>> NamesBelow(std::wstring_view path, std::wstring_view folder) {
+    const std::wstring canonical_path = CanonicalPath(path);
+    const std::wstring spelt_folder = WithoutTrailingBackslash(CanonicalPath(folder));
+    const auto folder_identity = IdentityOf(folder);
+    std::optional<std::vector<std::wstring>> names;
+    if (folder_identity && folder_identity->rest.empty()) {
+        WalkUp(canonical_path, [&](const Ancestor& at) {
+            if (IdentityOfExisting(at.folder) != folder_identity) return false;
+            names = AsNamedIn(spelt_folder, at.rest);
+            return true;
+        });
+    } else if (IsInFolder(canonical_path, folder)) {
+        // Nothing of it is there yet to tell.
+        const std::wstring rest =
+            TrimLeft(canonical_path.substr(std::min(canonical_path.size(), spelt_folder.size())), L"\\");
+        names = rest.empty() ? std::vector<std::wstring>() : Split(rest, L"\\");
+    }
+    return names;
+}
+
 std::wstring LongForm(const std::wstring& canonical_path) {
     std::wstring result = canonical_path;
     WalkUp(canonical_path, [&](const Ancestor& at) {
@@ -103,19 +140,20 @@ bool LiesInFolder(std::wstring_view path, std::wstring_view folder) {
     return found;
 }
 
+std::optional<std::wstring> SpellingIn(std::wstring_view path, std::wstring_view folder) {
+    const auto names = NamesBelow(path, folder);
+    if (!names) return std::nullopt;
+    return LongForm(Joined(WithoutTrailingBackslash(CanonicalPath(folder)), *names));
+}
+
+std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view folder) {
+    const auto names = NamesBelow(path, folder);
+    if (!names) return std::nullopt;
+    return Join(*names, L"\\");
+}
+
 std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root) {
-    const std::wstring canonical_path = CanonicalPath(path);
-    const auto root_identity = IdentityOf(root);
-    std::wstring spelling = canonical_path;
-    if (root_identity && root_identity->rest.empty()) {
-        WalkUp(canonical_path, [&](const Ancestor& at) {
-            const auto identity = IdentityOfExisting(at.folder);
-            if (identity != root_identity) return false;
-            spelling = Joined(WithoutTrailingBackslash(CanonicalPath(root)), at.rest);
-            return true;
-        });
-    }
-    return LongForm(spelling);
+    return SpellingIn(path, root).value_or(LongForm(CanonicalPath(path)));
 }
 
 }  // namespace base

@@ -28,8 +28,15 @@ bool IsSameFile(std::wstring_view path, std::wstring_view other);
 // Whether the path opens the folder or something in it at any depth, however the two are spelt.
 bool LiesInFolder(std::wstring_view path, std::wstring_view folder);
 
-// The one spelling of the place that a path opens: for a place in `root` by any spelling, the root's own spelling and
-// the long names of the steps below it; otherwise the path with the long names of the steps that exist.
+// The spelling of a place in `folder` or the folder itself, by any spelling of either: the folder as it is given, in
+// long names, and the steps below it by the names that their folders hold. Nothing for a place outside the folder.
+std::optional<std::wstring> SpellingIn(std::wstring_view path, std::wstring_view folder);
+
+// Those steps below the folder, without a leading backslash; empty for the folder itself.
+std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view folder);
+
+// The one spelling of the place that a path opens: for a place in `root` by any spelling, its spelling there;
+// otherwise the path with the long names of the steps that exist.
 std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root);
 
 }  // namespace base

@@ -173,7 +173,8 @@ void Play::Run(Host& host, CommandItemArray& items, const PlayOptions& options) 
         if (call.Is("IArxTaskInstance::GetState")) BeforeStateRead();
     };
     if (options.before_run) options.before_run(*this);
-    if (!ends_host || RunInHostOfItsOwn()) {
+    if (!ends_host || RunInHostOfItsOwn(options)) {
+        if (ends_host && options.before_second_run) options.before_second_run(*this);
         const Stopwatch stopwatch(outcome.run_seconds);
         outcome.result = host.Run(instance, items).result;
         outcome.vault_calls = vault.calls.Count(kAnyVaultOperation);
@@ -185,11 +186,11 @@ void Play::Run(Host& host, CommandItemArray& items, const PlayOptions& options) 
 
 // The vault as a database keeps it goes to a host of its own, which runs the task until the fault ends it, and comes
 // back with what that host left. Its application, which outlives it, is ended.
-bool Play::RunInHostOfItsOwn() {
+bool Play::RunInHostOfItsOwn(const PlayOptions& options) {
     const std::wstring path = base::Format(L"%srun-once%u-%p.saved", base::TempFolder(), GetCurrentProcessId(), this);
     const base::ScopeExit remove_saved([&] { base::RemoveFile(path); });
     WriteSaved(path, {{"scenario", scenario_.text},
-                      {"root", vault.Root()},
+                      {"root", options.first_host_root ? options.first_host_root(vault.Root()) : vault.Root()},
                       {"vault", SavedBytes(vault.Saved())},
                       {"variables", SavedValues(instance.variables)}});
     const std::wstring host = base::JoinPath(BinFolder(), L"TaskHost.exe");

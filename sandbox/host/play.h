@@ -20,6 +20,10 @@ struct PlayOptions {
     std::function<com::Ptr<IArxAddIn5>()> create_add_in = CreateAddIn;
     // Called last thing before the run command, when the scenario's faults are in place.
     std::function<void(Play&)> before_run;
+    // Where a fault ends the host: the spelling of the vault's root that the host is given, from the root's own, and
+    // what is called when it has ended, before the task runs once more.
+    std::function<std::wstring(const std::wstring&)> first_host_root;
+    std::function<void(Play&)> before_second_run;
 };
 
 // The run of a host that a fault ended, or that ended before the fault's call came.
@@ -69,7 +73,7 @@ private:
     void ShowDetails(Host& host);
     void BeforeStateRead();
     // True when the host ended, and the task is to run once more.
-    bool RunInHostOfItsOwn();
+    bool RunInHostOfItsOwn(const PlayOptions& options);
 
     Scenario scenario_;
     Printers printers_;

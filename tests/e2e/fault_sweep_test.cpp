@@ -33,7 +33,7 @@ constexpr struct Conversion {
 
 // The calls of each kind that the run makes at most, in any of the ways that the cases play it: each case fails one.
 // A run that makes more is found out by FaultSweepCalls.
-constexpr int kVaultCalls = 93;
+constexpr int kVaultCalls = 94;
 constexpr int kTaskCalls = 108;
 
 const base::RegistryValue kLoadedAtStart = base::RegistryValue::Number(1);
@@ -206,8 +206,8 @@ constexpr Conversion kTwoConversions[] = {{L"A.kvpprt", L"PDF\\A.pdf"}, {L"B.kvp
 constexpr int kTriesOfAMacro = 3;
 
 // The vault calls of a whole run of the two. The host is ended at each in turn, and at one more, which never comes.
-constexpr int kCallsOfAReplacingRun = 68;
-constexpr int kCallsOfANewVersionRun = 71;
+constexpr int kCallsOfAReplacingRun = 69;
+constexpr int kCallsOfANewVersionRun = 72;
 constexpr int kCallsEndingTheHost = std::max(kCallsOfAReplacingRun, kCallsOfANewVersionRun) + 1;
 
 // A second run, in a fresh host, finishes what the first left and then does its own work: it fails only for what it

@@ -10,6 +10,7 @@
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 #include "tests/support/path_forms.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 // nothing waits on anyone while it is out.
 #include "platform/base/file.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
 #include "tests/e2e/two_outputs.h"
 #include "tests/support/scenario.h"
 #include "tests/support/small_macros.h"
+#include "tests/support/path_forms.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -176,27 +179,130 @@ const HostEnd kHostEnds[] = {
      "The file's content is back in the vault at that path, as a new file."},
 };
 
-class ReplacingOutputsAfter : public ReplacingOutputs, public testing::WithParamInterface<HostEnd> {};
+class ReplacingOutputsAfterAnEndedHost : public ReplacingOutputs {
+protected:
+    void PlayEndingHost(const HostEnd& end) {
+        json changes = json::parse(kReplacing);
+        changes["faults"] = json::array({end.fault});
+        Play(kTwoOutputsScenario, changes.dump());
+        ASSERT_TRUE(report.at("first").at("endedHost")) << report;
+    }
+
+    // The next run has found what the host left, told of it, and put its own outputs in place.
+    void ExpectFinished(const HostEnd& end) const {
+        EXPECT_EQ(report["status"], 9) << report;
+        for (const Replaced& replaced : kReplaced) {
+            SCOPED_TRACE(Narrow(replaced.path));
+            const std::wstring told =
+                base::Format(base::Widen(end.told, CP_UTF8), play->vault.LocalPath(replaced.path));
+            EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+            const sandbox::File* const now = play->vault.FindFile(replaced.path);
+            ASSERT_TRUE(now);
+            EXPECT_FALSE(now->checked_out);
+            EXPECT_NE(now->content.find(Narrow(replaced.source)), std::string::npos) << now->content;
+        }
+        ExpectOnlyTheVaultsFiles();
+    }
+};
+
+class ReplacingOutputsAfter : public ReplacingOutputsAfterAnEndedHost, public testing::WithParamInterface<HostEnd> {};
 
 TEST_P(ReplacingOutputsAfter, AHostThatEndedTheNextRunFinishesItsStepsAndSaysSo) {
-    json changes = json::parse(kReplacing);
-    changes["faults"] = json::array({GetParam().fault});
-    Play(kTwoOutputsScenario, changes.dump());
-    ASSERT_TRUE(report.at("first").at("endedHost")) << report;
-    EXPECT_EQ(report["status"], 9) << report;
-    for (const Replaced& replaced : kReplaced) {
-        SCOPED_TRACE(Narrow(replaced.path));
-        const std::wstring told =
-            base::Format(base::Widen(GetParam().told, CP_UTF8), play->vault.LocalPath(replaced.path));
-        EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
-        // The second run's own output has taken the place of what came back.
-        const sandbox::File* const now = play->vault.FindFile(replaced.path);
-        ASSERT_TRUE(now);
-        EXPECT_FALSE(now->checked_out);
-        EXPECT_NE(now->content.find(Narrow(replaced.source)), std::string::npos) << now->content;
-    }
-    ExpectOnlyTheVaultsFiles();
+    PlayEndingHost(GetParam());
+    ExpectFinished(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsAfter, testing::ValuesIn(kHostEnds),
                          [](const testing::TestParamInfo<HostEnd>& end) { return std::string(end.param.name); });
+
+namespace {
+
+const HostEnd& kFilesOut = kHostEnds[1];
+
+std::wstring RecordFolder() {
+    const std::vector<std::wstring> records = FilesBelow(UnfinishedRunsFolder());
+    return records.size() == 1 ? base::ParentFolder(base::JoinPath(UnfinishedRunsFolder(), records[0])) : L"";
+}
+
+// How the next run on the vault comes to the record that the host left.
+struct RecordRoad {
+    const char* name;
+    void (*set)(sandbox::PlayOptions& options);
+};
+
+const RecordRoad kRecordRoads[] = {
+    // The host knew the vault's root through another spelling.
+    {"ThroughAnotherSpellingOfTheRoot",
+     [](sandbox::PlayOptions& options) { options.first_host_root = ThroughSecondDrive; }},
+    // An earlier version of the add-in kept it under the spelling of the root alone.
+    {"UnderTheRootsSpelling",
+     [](sandbox::PlayOptions& options) {
+         options.before_second_run = [](sandbox::Play& stage) {
+             unsigned long long hash = 14695981039346656037ull;
+             for (const wchar_t c : base::ToUpper(stage.vault.Root())) hash = (hash ^ c) * 1099511628211ull;
+             const std::wstring earlier = base::JoinPath(UnfinishedRunsFolder(), base::Format(L"%016llX", hash));
+             const std::wstring folder = RecordFolder();
+             ASSERT_FALSE(folder.empty());
+             ASSERT_NE(folder, earlier);
+             ASSERT_TRUE(MoveFileExW(folder.c_str(), earlier.c_str(), 0));
+         };
+     }},
+};
+
+class ReplacingOutputsFindTheRecord : public ReplacingOutputsAfterAnEndedHost,
+                                      public testing::WithParamInterface<RecordRoad> {};
+
+TEST_P(ReplacingOutputsFindTheRecord, OfAHostThatEnded) {
+    GetParam().set(options);
+    PlayEndingHost(kFilesOut);
+    ExpectFinished(kFilesOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsFindTheRecord, testing::ValuesIn(kRecordRoads),
+                         [](const testing::TestParamInfo<RecordRoad>& road) { return std::string(road.param.name); });
+
+// Another vault that has its root in the same folder leaves the record to the vault whose run left it, and with it
+// all that the run set aside.
+TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordOfAnotherVaultIsLeftToIt) {
+    leaves_steps = true;
+    options.before_second_run = [](sandbox::Play& stage) { stage.vault.name = L"Another vault"; };
+    PlayEndingHost(kFilesOut);
+    EXPECT_EQ(Log().find("A run on this vault that did not come to an end"), std::string::npos) << Log();
+    EXPECT_FALSE(RecordFolder().empty());
+    const std::vector<std::wstring> local_files = FilesBelow(play->vault.Root());
+    EXPECT_EQ(std::ranges::count_if(local_files, [](const std::wstring& path) { return path.ends_with(L".kept"); }), 2)
+        << testing::PrintToString(local_files);
+    base::RemoveFolder(UnfinishedRunsFolder());
+}
+
+// Two runs that start at once on one vault: the one that takes the record first finishes it, and the other, which
+// comes to it while the first is looking it over, finds it taken.
+TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordIsTakenOverByOneRunOnly) {
+    std::vector<std::wstring> left;
+    bool other_took_it = false;
+    options.before_second_run = [&](sandbox::Play& stage) {
+        for (const std::wstring& record : FilesBelow(UnfinishedRunsFolder())) {
+            left.push_back(base::JoinPath(UnfinishedRunsFolder(), record));
+        }
+        ASSERT_FALSE(left.empty());
+        stage.vault.calls.observer = [&, earlier = stage.vault.calls.observer](const sandbox::Call& call) {
+            earlier(call);
+            if (!call.Is("IArxVault::FindFileByPath") || call.subject != kReplaced[0].path) return;
+            FILETIME created{}, unused{};
+            GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
+            // The other run is of a process that runs, as this one.
+            const std::wstring name = base::Format(L"%lu-%08lX%08lX-0.steps", GetCurrentProcessId(),
+                                                   created.dwHighDateTime, created.dwLowDateTime);
+            for (const std::wstring& record : std::exchange(left, {})) {
+                const std::wstring taken = base::JoinPath(base::ParentFolder(record), name);
+                other_took_it = MoveFileExW(record.c_str(), taken.c_str(), 0) || other_took_it;
+            }
+        };
+    };
+    PlayEndingHost(kFilesOut);
+    EXPECT_FALSE(other_took_it);
+    ExpectFinished(kFilesOut);
+    if (other_took_it) base::RemoveFolder(UnfinishedRunsFolder());
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 // Runs that the user, or the task's own settings, bring to a stop.
 #include "common/error_text.h"
 #include "platform/base/file.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
+#include "tests/support/path_forms.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -108,6 +111,11 @@ TEST_F(RunFormatFiles, ARefusedMapFileLosesNoReplacedOutput) {
 
     instance.variables[vars::kMapFilePath] = temp / L"missing.map";
     ExpectRefused(L"No Permission to access map file", temp / L"missing.map");
+
+    // Out of the vault, where it is not found, even though a file lies there.
+    base::WriteBytes(temp / L"outside.map", "layers");
+    instance.variables[vars::kMapFilePath] = L"<VaultPath>\\..\\outside.map";
+    ExpectRefused(L"No Permission to access map file", vault.Root() + L"\\..\\outside.map");
 }
 
 TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
@@ -128,6 +136,16 @@ TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
     base::RemoveFile(Local(kMap));
     ExpectDone();
     EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
+
+    // And through the short name of its folder.
+    constexpr wchar_t kLongMap[] = L"Layer Maps\\layers.map";
+    vault.Put({.path = kLongMap, .content = "long"});
+    const std::wstring short_folder = base::FileName(ShortPath(Local(L"Layer Maps")));
+    ASSERT_NE(short_folder, L"Layer Maps");
+    instance.variables[vars::kMapFilePath] = L"<VaultPath>\\" + short_folder + L"\\LAYERS.MAP";
+    base::RemoveFile(Local(kLongMap));
+    ExpectDone();
+    EXPECT_EQ(base::ReadBytes(Local(kLongMap)), "long");
 }
 
 TEST_F(RunFormatFiles, AThemeMustBeSetAndReadable) {

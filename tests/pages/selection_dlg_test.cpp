@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/base/path.h"
+#include "platform/base/text.h"
 #include "platform/com/bstr.h"
 #include "resources/pages_ids.h"
+#include "tests/support/path_forms.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/vault_fixture.h"
 
@@ -54,13 +58,42 @@ TEST_F(SelectionDialog, GivesEachPickOnceInTheOrderOfThePaths) {
 
     ASSERT_EQ(items.GetCount(), 3u);
     const sandbox::File& part = vault.FileAt(L"Parts\\b.kvpprt");
-    EXPECT_EQ(com::View(items[0].path), other_case);
+    // As the vault spells it.
+    EXPECT_EQ(com::View(items[0].path), Local(L"A.kvpasm"));
     EXPECT_EQ(std::tuple(items[1].kind, items[1].document_id), std::tuple(ArxItem_Folder, part.folder_id));
     EXPECT_EQ(std::tuple(items[2].document_id, items[2].folder_id, items[2].version),
               std::tuple(part.id, part.folder_id, 4));
     EXPECT_THAT(filter,
                 testing::StartsWith(L"Korvane Files (*.kvpasm;*.kvpprt;*.kvpdrw)|*.kvpasm; *.kvpprt; *.kvpdrw|"));
     EXPECT_THAT(filter, testing::EndsWith(L"|Rhino (*.3dm)|*.3dm|All files (*.*)|*.*||"));
+}
+
+// Short names, letter case and a second mapping of the vault's folder all lead to the file of the vault that lies
+// there.
+TEST_F(SelectionDialog, TakesAVaultFileThroughAnySpellingOfItsPath) {
+    const sandbox::File& file = vault.Put({.path = L"Long Folder Name\\Long Part.kvpprt"});
+    const std::wstring path = Local(file.path);
+    const std::wstring spellings[] = {
+        ShortPath(path),
+        ShortPath(Local(L"Long Folder Name")) + L"\\long part.KVPPRT",
+        ThroughSecondDrive(path),
+        base::ToLower(ThroughSecondDrive(vault.Root())) + L"\\" +
+            base::FileName(ShortPath(Local(L"Long Folder Name"))) + L"\\Long Part.kvpprt",
+    };
+    for (const std::wstring& spelling : spellings) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        ASSERT_FALSE(base::IsSamePath(spelling, path));
+        picked = {spelling};
+        const auto items = Work([](HWND dialog) {
+            driver::Click(dialog, IDC_SELECTION_ADD_FILES);
+            EXPECT_THAT(driver::Items(dialog, IDC_SELECTION_LIST),
+                        ElementsAre(L"\\Long Folder Name\\Long Part.kvpprt"));
+            driver::Click(dialog, IDOK);
+        });
+        ASSERT_EQ(items.GetCount(), 1u);
+        EXPECT_EQ(com::View(items[0].path), path);
+        EXPECT_EQ(std::tuple(items[0].document_id, items[0].folder_id), std::tuple(file.id, file.folder_id));
+    }
 }
 
 TEST_F(SelectionDialog, RemovesRowsAndWillNotCloseEmpty) {

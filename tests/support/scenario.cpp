@@ -17,7 +17,9 @@ void ScenarioTest::Play(std::string_view scenario, std::string_view changes) {
     last_given_id_ = play->vault.Files().empty() ? 0 : play->vault.Files().rbegin()->first;
     play->Perform(options);
     report = sandbox::Report(*play);
-    EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
+    if (!leaves_steps) {
+        EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
+    }
     EXPECT_EQ(report["leakedObjects"], 0);
 }
 

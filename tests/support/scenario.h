@@ -29,6 +29,7 @@ protected:
     sandbox::ApplicationJournal Journal() const { return play->application.Journal(); }
 
     sandbox::PlayOptions options;
+    bool leaves_steps = false;  // A run is to leave steps recorded for a later one.
     nlohmann::json report;
     std::optional<TempFolder> temp;  // The vault is its folder "vault".
     std::optional<sandbox::Play> play;

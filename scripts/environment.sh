@@ -6,7 +6,7 @@
 # ended at once ("failed to map the shared user data"), a test program without a word of output, or a task host or
 # KORVAPP.EXE that could not be created. With the layout that the kernel gives without randomization, the heap of
 # every process lies clear of it. The processes that Wine starts inherit the setting.
-if ((!(0x$(</proc/self/personality) & 0x0040000))); then exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"; fi
+if ((!(0x$(</proc/self/personality) & 0x0040000))); then exec setarch "$(uname -m)" --addr-no-randomize "$BASH" "$0" "$@"; fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build

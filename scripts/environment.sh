@@ -1,6 +1,15 @@
 # What ./test, ./run and bench/run share: packages, the build, and Wine prefixes with their displays.
 # shellcheck shell=bash
 
+# Wine maps a page of its own at a fixed address in each new process, and the kernel may put a process's heap anywhere
+# in the gigabyte after the program that starts it, that address included. About one start in six thousand found it
+# taken and ended at once ("failed to map the shared user data"): a test program without a word of output, or a task
+# host or KORVAPP.EXE that could not be created. Without randomization the heap of every process lies in one place,
+# clear of it. The processes that Wine starts inherit the setting. Where the system does not allow it, all goes on.
+if ((!(0x$(</proc/self/personality) & 0x0040000))) && setarch "$(uname -m)" --addr-no-randomize true 2>/dev/null; then
+    exec setarch "$(uname -m)" --addr-no-randomize "$BASH" "$0" "$@"
+fi
+
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build
 

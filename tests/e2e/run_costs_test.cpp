@@ -70,9 +70,13 @@ TEST_F(RunCosts, OfHandlesDoNotGrowWithTheDocumentsKeptOpen) {
         for (const auto& [kind, count] : before) growth[kind] -= count;
         return growth;
     };
-    // What the first run in a process sets up stays for the others.
+    // What the first run in a process sets up stays for the others. The transport's own threads may still hold an
+    // event or two of a connection that is closing when the handles are counted; one a document would be 39 more.
     growth_with_open(1);
-    EXPECT_EQ(growth_with_open(40), growth_with_open(1));
+    const std::map<std::wstring, int> with_one = growth_with_open(1);
+    for (const auto& [kind, growth] : growth_with_open(40)) {
+        EXPECT_LE(growth, with_one.contains(kind) ? with_one.at(kind) + 3 : 3) << kind;
+    }
 }
 
 // Each output's card takes every variable of its source's card: each source card is read once, each of its variables

@@ -105,20 +105,20 @@ std::wstring OutputReplace::SetAsideRecorded(const std::wstring& canonical_path)
     return aside;
 }
 
-// A hold is a step of nothing but its path.
+// A path that is an output's is held as any other: the run's own new output there has nothing else to make it
+// writable again.
 std::optional<bool> OutputReplace::Hold(const std::wstring& path) const {
     if (!base::PathExists(path) || base::IsFolder(path)) return std::nullopt;
-    const bool is_recorded =
-        !table_.Outputs().contains(path) && SUCCEEDED(com::Attempt([&] { steps_.Set({.path = path}); }));
+    const bool is_recorded = SUCCEEDED(com::Attempt([&] { steps_.Hold(path); }));
     // Better a file that stays read-only than one that is written over.
     if (HoldAgainstWrites(path)) return is_recorded;
-    if (is_recorded) steps_.Clear(path);
+    if (is_recorded) steps_.LetGo(path);
     return std::nullopt;
 }
 
 void OutputReplace::LetGo(const std::wstring& path, bool is_recorded) const {
     AllowWrites(path);
-    if (is_recorded) steps_.Clear(path);
+    if (is_recorded) steps_.LetGo(path);
 }
 
 void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
@@ -370,13 +370,12 @@ void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
 }
 
 void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log) {
-    if (step.aside.empty() && step.written.empty() && step.removed_id == 0 && !step.checked_out) {
-        AllowWrites(step.path);  // It was held against a save that the run refused.
-        return;
-    }
-    IArxVault& vault = com::Require(vault_);
     // The run that left it may have known the root by another spelling.
     const std::wstring path = base::KnownSpelling(step.path, root_);
+    // It was held against a save that the run refused.
+    if (step.held || step.IsHoldAlone()) AllowWrites(path);
+    if (step.IsHoldAlone()) return;
+    IArxVault& vault = com::Require(vault_);
     const FileLookup now = LookUpFile(vault, root_, path);
     if (FAILED(now.result)) com::Throw(now.result);
     const bool is_successor_in = now.Found() && step.removed_id != 0 && now.DocumentId() != step.removed_id;

@@ -40,9 +40,9 @@ public:
     void MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source, Output& output,
                  TaskFileRecord& record, Step& step) const;
 
-    // Keeps the application from writing over the file at the path, for a save that the run refused. Unless the path
-    // is an output's, whose steps tell what lies there, the record of steps has it, so that a later run lets the file
-    // be written again should this one never end; the result then says that it has. Nothing when no file was held.
+    // Keeps the application from writing over the file at the path, for a save that the run refused. The record of
+    // steps has it, beside any step of the path's own, so that a later run lets the file be written again should this
+    // one never end; the result then says that it has. Nothing when no file was held.
     std::optional<bool> Hold(const std::wstring& path) const;
     void LetGo(const std::wstring& path, bool is_recorded) const;
 

@@ -19,7 +19,8 @@ constexpr wchar_t kRecordsFolder[] = L"KVTaskAddIn\\Unfinished";
 constexpr wchar_t kRecordExtension[] = L".steps";
 constexpr wchar_t kNewRecordExtension[] = L".new";
 constexpr wchar_t kFieldSeparator[] = L"\t";  // No path holds one.
-constexpr size_t kFieldCount = 5;
+constexpr size_t kFieldCount = 6;
+constexpr size_t kFieldCountWithoutHold = 5;      // Of a record written before holds were told apart.
 constexpr size_t kFieldCountWithoutCheckOut = 4;  // Of a record written before check-outs were steps.
 
 std::wstring RecordsFolder() {
@@ -86,11 +87,14 @@ std::vector<SetAsideStep> ReadSteps(const std::wstring& file) {
             fields.push_back(line.substr(begin, end - begin));
         }
         fields.push_back(line.substr(begin));
-        if ((fields.size() != kFieldCount && fields.size() != kFieldCountWithoutCheckOut) || fields[0].empty()) {
+        if ((fields.size() != kFieldCount && fields.size() != kFieldCountWithoutHold &&
+             fields.size() != kFieldCountWithoutCheckOut) ||
+            fields[0].empty()) {
             continue;
         }
         steps.push_back({fields[0], fields[1], fields[2], std::wcstol(fields[3].c_str(), nullptr, 10),
-                         fields.size() == kFieldCount && fields[4] == L"1"});
+                         fields.size() > kFieldCountWithoutCheckOut && fields[4] == L"1",
+                         fields.size() > kFieldCountWithoutHold && fields[5] == L"1"});
     }
     return steps;
 }
@@ -110,14 +114,35 @@ std::vector<SetAsideStep>::iterator UnfinishedSteps::Known(const std::wstring& p
     return std::ranges::find_if(steps_, [&](const SetAsideStep& each) { return base::EqualsNoCase(each.path, path); });
 }
 
+// A hold stays until it is let go, whatever step is taken at the path meanwhile.
 void UnfinishedSteps::Set(const SetAsideStep& step) {
     const auto known = Known(step.path);
     if (known == steps_.end()) {
         steps_.push_back(step);
     } else {
+        const bool was_held = known->held;
         *known = step;
+        known->held = known->held || was_held;
     }
     Write();
+}
+
+void UnfinishedSteps::Hold(const std::wstring& path) {
+    const auto known = Known(path);
+    if (known == steps_.end()) {
+        steps_.push_back({.path = path, .held = true});
+    } else {
+        known->held = true;
+    }
+    Write();
+}
+
+void UnfinishedSteps::LetGo(const std::wstring& path) {
+    const auto known = Known(path);
+    if (known == steps_.end() || !known->held) return;
+    known->held = false;
+    if (known->IsHoldAlone()) steps_.erase(known);
+    com::Attempt([&] { Write(); });
 }
 
 void UnfinishedSteps::SetCheckedOut(const std::vector<std::wstring>& paths) {
@@ -132,7 +157,7 @@ void UnfinishedSteps::SetCheckedOut(const std::vector<std::wstring>& paths) {
 
 void UnfinishedSteps::ForgetCheckOuts() {
     if (std::erase_if(steps_, [](const SetAsideStep& each) {
-            return each.checked_out && each.aside.empty() && each.written.empty();
+            return each.checked_out && each.aside.empty() && each.written.empty() && !each.held;
         }) == 0) {
         return;
     }
@@ -156,9 +181,9 @@ void UnfinishedSteps::Write() const {
     }
     std::wstring text;
     for (const SetAsideStep& step : steps_) {
-        text += base::Join(
-            {step.path, step.aside, step.written, std::to_wstring(step.removed_id), step.checked_out ? L"1" : L"0"},
-            kFieldSeparator);
+        text += base::Join({step.path, step.aside, step.written, std::to_wstring(step.removed_id),
+                            step.checked_out ? L"1" : L"0", step.held ? L"1" : L"0"},
+                           kFieldSeparator);
         text += L"\n";
     }
     const std::string bytes = base::Narrow(text, CP_UTF8);

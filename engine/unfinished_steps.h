@@ -13,6 +13,10 @@ struct SetAsideStep {
     long removed_id = 0;   // The vault file that is being removed to make way for the output.
     // The vault's file at the path is checked out, or was added, for the run's check-in; the output is its local copy.
     bool checked_out = false;
+    bool held = false;  // What lies at the path is read-only against a save that the run refused.
+
+    // A hold, and nothing else, also in a record that did not tell holds apart.
+    bool IsHoldAlone() const { return aside.empty() && written.empty() && removed_id == 0 && !checked_out; }
 };
 
 // The steps of one run, in a file of its own in the per-user application data, under a folder for the vault.
@@ -28,6 +32,10 @@ public:
     void SetCheckedOut(const std::vector<std::wstring>& paths);
     // The step is over: nothing of it waits anywhere.
     void Clear(const std::wstring& path);
+    // What lies at the path is made read-only, and then writable again; a step of nothing else goes with it. Hold
+    // throws when the record cannot be written.
+    void Hold(const std::wstring& path);
+    void LetGo(const std::wstring& path);
     // The check-in has come, or the run has told of each file that it left checked out.
     void ForgetCheckOuts();
 

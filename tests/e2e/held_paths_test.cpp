@@ -57,8 +57,8 @@ TEST_F(HeldPaths, ALaterSaveAtAPathThatWasRefusedIsWritten) {
     EXPECT_NE(source.content.find("\"source\""), std::string::npos) << source.content;
 }
 
-// A file of nobody's was held when the task host ended. The run that comes after lets it be written again, though
-// its own macro, finding that it ran before, saves nothing there.
+// A file of nobody's is held for a refused save, and let go when the next save is announced, before the task host
+// ends at that save's look-up. The run that comes after, its macro finding that it ran before, saves nothing there.
 TEST_F(HeldPaths, AreLetGoByTheRunAfterAHostThatEnded) {
     const json files{{{"path", "P.kvpprt"}}};
     const std::wstring statements =
@@ -79,6 +79,42 @@ TEST_F(HeldPaths, AreLetGoByTheRunAfterAHostThatEnded) {
     ASSERT_TRUE(report.at("first").at("endedHost")) << report;
     EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(L"Out\\Stray.pdf")), "stray");
     EXPECT_FALSE(IsReadOnly(L"Out\\Stray.pdf"));
+    EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
+}
+
+// Flat patterns whose names lead back out of the second export's folder are refused, and what lies where they would
+// be written held for that save: the run's own new output of the first export, and a file of nobody's. The host ends
+// before the save is over; the run after lets both be written again.
+TEST_F(HeldPaths, OfAnOutputAndOfNobodysAreLetGoByTheRunAfterAHostThatEnded) {
+    const json files{{{"path", "P.kvpprt"}, {"flatPatterns", {"Lid", "..\\Lid", "..\\Stray", "Zed"}}}};
+    const std::wstring statements =
+        LR"(Set files = CreateObject("Scripting.FileSystemObject")
+    If Not files.FileExists("<VaultPath>\Out\Ran.txt") Then
+        files.CreateTextFile("<VaultPath>\Out\Ran.txt").Close
+        place = Array(0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#)
+        For Each folder In Array("<VaultPath>\Out", "<VaultPath>\Out\Sub")
+            For Each feature In doc.GetFeatureManager().GetFlatPatternFolder().GetFlatPatterns()
+                feature.AddToSelection
+            Next feature
+            done = doc.ExportSheetMetal(folder & "\X.dxf", False, place, 1)
+        Next folder
+    End If)";
+    json scenario = ScriptTask(files, statements);
+    scenario["task"]["type"] = "convert";
+    scenario["task"]["variables"].update({{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}});
+    const json faults{
+        {{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\Sub\\Zed - X.dxf"}, {"call", 1}, {"do", "die"}}};
+    options.before_run = [](sandbox::Play& stage) {
+        base::CreateFolders(stage.vault.LocalPath(L"Out\\Sub"));
+        base::WriteBytes(stage.vault.LocalPath(L"Out\\Stray - X.dxf"), "stray");
+    };
+    Play(scenario.dump(), json{{"faults", faults}}.dump());
+
+    ASSERT_TRUE(report.at("first").at("endedHost")) << report;
+    ASSERT_TRUE(base::PathExists(play->vault.LocalPath(L"Out\\Lid - X.dxf")));
+    EXPECT_FALSE(IsReadOnly(L"Out\\Lid - X.dxf"));
+    EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(L"Out\\Stray - X.dxf")), "stray");
+    EXPECT_FALSE(IsReadOnly(L"Out\\Stray - X.dxf"));
     EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
 }
 

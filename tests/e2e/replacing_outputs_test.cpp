@@ -4,9 +4,9 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/two_outputs.h"
+#include "tests/support/path_forms.h"
 #include "tests/support/scenario.h"
 #include "tests/support/small_macros.h"
-#include "tests/support/path_forms.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -9,8 +9,9 @@
 
 namespace sandbox {
 
-// The sinks of one event interface. It is handed out as an object of its own.
-class ConnectionPoint final : public com::Object<IConnectionPoint> {
+// The sinks of one event interface. It is handed out as an object of its own, which outlives the add-in's hold on it:
+// COM tells it when the add-in gives back the last of its references.
+class ConnectionPoint final : public com::Object<IConnectionPoint, IExternalConnection> {
 public:
     ConnectionPoint(Session& session, REFIID events) : session_(session), events_(events) {}
 
@@ -25,9 +26,13 @@ public:
     STDMETHODIMP Unadvise(DWORD cookie) noexcept override;
     STDMETHODIMP EnumConnections(IEnumConnections**) noexcept override { return E_NOTIMPL; }
 
+    STDMETHODIMP_(DWORD) AddConnection(DWORD kind, DWORD) noexcept override;
+    STDMETHODIMP_(DWORD) ReleaseConnection(DWORD kind, DWORD, BOOL) noexcept override;
+
 private:
     Session& session_;
     IID events_;
+    DWORD connections_ = 0;
     std::map<DWORD, com::Ptr<IDispatch>> sinks_;
     DWORD last_cookie_ = 0;
 };

@@ -36,14 +36,11 @@ STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) noexcept {
 }
 
 STDMETHODIMP_(DWORD) ConnectionPoint::AddConnection(DWORD kind, DWORD) noexcept {
-    if (kind & EXTCONN_STRONG) ++connections_;
-    return connections_;
+    return hold_.Take(kind);
 }
 
 STDMETHODIMP_(DWORD) ConnectionPoint::ReleaseConnection(DWORD kind, DWORD, BOOL) noexcept {
-    if (!(kind & EXTCONN_STRONG) || connections_ == 0) return connections_;
-    if (--connections_ == 0 && session_.work.IsAway()) ++session_.let_go_inside_events;
-    return connections_;
+    return hold_.GiveBack(kind, session_);
 }
 
 }  // namespace sandbox

@@ -9,8 +9,7 @@
 
 namespace sandbox {
 
-// The sinks of one event interface. It is handed out as an object of its own, which outlives the add-in's hold on it:
-// COM tells it when the add-in gives back the last of its references.
+// The sinks of one event interface. It is handed out as an object of its own, which outlives the add-in's hold on it.
 class ConnectionPoint final : public com::Object<IConnectionPoint, IExternalConnection> {
 public:
     ConnectionPoint(Session& session, REFIID events) : session_(session), events_(events) {}
@@ -32,7 +31,7 @@ public:
 private:
     Session& session_;
     IID events_;
-    DWORD connections_ = 0;
+    AddInHold hold_;
     std::map<DWORD, com::Ptr<IDispatch>> sinks_;
     DWORD last_cookie_ = 0;
 };

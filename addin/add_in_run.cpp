@@ -1,4 +1,6 @@
 // The run command: from the task's settings, through a macro for each file, to the check-in.
+#include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "addin/add_in.h"
@@ -221,8 +223,10 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
             run.failure_text = MacroFailureText(reason, run.sources, index);
             com::Throw(ran);
         }
-        // After the last file the application is closed, and a fresh one would be started only for that.
-        if (index + 1 == run.sources.size()) continue;
+        // After the last file that the application opens it is closed, and a fresh one would be started only for
+        // that: the files after it that were left out are not opened.
+        const auto is_opened = [](const auto& later) { return SUCCEEDED(later->not_fetched); };
+        if (std::ranges::none_of(run.sources | std::views::drop(index + 1), is_opened)) continue;
         if (const HRESULT recycled = com::Attempt([&] { driver_.RecycleIfNeeded(); }); FAILED(recycled)) {
             const std::wstring reason = driver_.GetLastErrorText();
             run.failure_text = reason.empty() ? FailureText(recycled, {kRecycling, {}}) : reason;

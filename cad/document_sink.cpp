@@ -71,8 +71,11 @@ std::wstring LastStep(const std::wstring& path) {
 
 }  // namespace
 
-void CKVView::Advise() {
-    com::Check(AdviseEvents(view_.Get(), DIID_DModelViewEvents));
+void CKVView::Advise(EventLeftovers& leftovers) {
+    com::Ptr<IUnknown> connection;
+    const HRESULT advised = AdviseEvents(view_.Get(), DIID_DModelViewEvents, &connection);
+    leftovers.KeepAlive(std::move(connection));
+    com::Check(advised);
 }
 
 void CKVView::Unadvise(EventLeftovers& leftovers) noexcept {
@@ -97,7 +100,10 @@ CKVDocument::CKVDocument(TaskFileList& files, KVManager& driver, com::Ptr<IKorva
 void CKVDocument::Advise() {
     QueryInterfaces();
     if (driver_.task_type_ == TaskType::Print) AdviseViews();
-    com::Check(AdviseEvents(document_.Get(), EventsOf(type_).interface_id));
+    com::Ptr<IUnknown> connection;
+    const HRESULT advised = AdviseEvents(document_.Get(), EventsOf(type_).interface_id, &connection);
+    driver_.leftovers_.KeepAlive(std::move(connection));
+    com::Check(advised);
 }
 
 // A drawing's labels are its sheets'; a model's are its configurations', and a print needs its views and its path.
@@ -133,7 +139,7 @@ void CKVDocument::AdviseViews() {
          view = leftovers.KeepAlive(com::Get(*view, &IKorvappModelView::GetNextView))) {
         const auto identity = com::As<IUnknown>(view);
         const auto [entry, is_new] = views_.try_emplace(identity.Get(), *this, identity);
-        if (is_new) entry->second.Advise();
+        if (is_new) entry->second.Advise(leftovers);
     }
 }
 

@@ -18,8 +18,8 @@ class CKVView final : private com::EventSink {
 public:
     CKVView(CKVDocument& owner, com::Ptr<IUnknown> view) : owner_(owner), view_(std::move(view)) {}
 
-    void Advise();
-    // What it held goes to the leftovers.
+    // A failure is thrown. What it held goes to the leftovers, as at Unadvise.
+    void Advise(EventLeftovers& leftovers);
     void Unadvise(EventLeftovers& leftovers) noexcept;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <olectl.h>
 
+#include <utility>
+
 #include "platform/com/get.h"
 #include "platform/com/object.h"
 
@@ -49,26 +51,27 @@ EventSink::~EventSink() {
     UnadviseEvents();
 }
 
-HRESULT EventSink::AdviseEvents(IUnknown* source, REFIID events) noexcept {
+HRESULT EventSink::AdviseEvents(IUnknown* source, REFIID events, Ptr<IUnknown>* kept) noexcept {
     if (receiver_) return E_UNEXPECTED;
     const HRESULT result = Attempt([&] {
         receiver_ = Make<Receiver>(*this, events);
-        const auto point =
-            Get(*As<IConnectionPointContainer>(source), &IConnectionPointContainer::FindConnectionPoint, events);
-        cookie_ = Get(*point, &IConnectionPoint::Advise, receiver_->Identity());
-        point_ = point;
+        point_ = Get(*As<IConnectionPointContainer>(source), &IConnectionPointContainer::FindConnectionPoint, events);
+        cookie_ = Get(*point_, &IConnectionPoint::Advise, receiver_->Identity());
     });
-    if (FAILED(result)) UnadviseEvents();
+    // The source may be inside a call to the sink's owner, which gives the point back once that call has returned.
+    if (FAILED(result)) UnadviseEvents(kept);
     return result;
 }
 
 HRESULT EventSink::UnadviseEvents(Ptr<IUnknown>* kept) noexcept {
     const Ptr<Receiver> receiver = std::move(receiver_);
     const Ptr<IConnectionPoint> point = std::move(point_);
+    const DWORD cookie = std::exchange(cookie_, 0);
     if (!receiver) return S_FALSE;
 
     receiver->ForgetSink();
-    const HRESULT result = point ? point->Unadvise(cookie_) : CONNECT_E_NOCONNECTION;
+    // An advise that failed gave no cookie, and there is nothing to ask the source.
+    const HRESULT result = point && cookie ? point->Unadvise(cookie) : CONNECT_E_NOCONNECTION;
     // A source that has died never gives its references back, and they would keep the DLL loaded.
     if (FAILED(result)) CoDisconnectObject(receiver->Identity(), 0);
     if (kept) *kept = point;

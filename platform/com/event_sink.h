@@ -34,8 +34,9 @@ protected:
     EventSink();
     virtual ~EventSink();
 
-    // E_UNEXPECTED when the sink is advised already.
-    HRESULT AdviseEvents(IUnknown* source, REFIID events) noexcept;
+    // E_UNEXPECTED when the sink is advised already. After a failure it is not advised, and given `kept`, the
+    // source's connection point, if it was had, is handed to it as at UnadviseEvents.
+    HRESULT AdviseEvents(IUnknown* source, REFIID events, Ptr<IUnknown>* kept = nullptr) noexcept;
 
     // The sink is no longer advised afterwards, whatever the source answers. S_FALSE when it was not. Given `kept`,
     // the source's connection point is handed to it instead of being released, for the caller to give back later.

@@ -131,8 +131,8 @@ struct WorkEntry {
     double call_seconds = 0;
     double exit_seconds = 0;
     double sink_seconds = 0;  // Not its own: the time that the calls waited for its events' sinks.
-    // The objects that the add-in gave back for good, and the sinks that it unadvised, while an event of this process
-    // waited for it.
+    // The objects that the add-in gave back for good, the connection points that it gave its last reference back to,
+    // and the sinks that it unadvised, while an event of this process waited for it.
     int let_go_inside_events = 0;
     // The calls between it and the other processes, as COM's channel carried them: those that it received and those
     // that it made (to its events' sinks), by the name of the interface; and the add-in's calls by operation, those

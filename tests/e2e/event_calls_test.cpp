@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/error_text.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
 
@@ -99,6 +100,19 @@ TEST_F(EventCalls, AreThoseThatEachOutputNeedsAndNoneOfThemIsLost) {
         // Asking a document for an interface, and giving back what the handlers were handed, crosses too.
         EXPECT_LE(Summed(journal.work, &sandbox::WorkEntry::calls_received)["IRemUnknown"],
                   row.most_interface_calls + 8);
+    }
+}
+
+// A handler whose call to the application fails fails the run, and gives back nothing inside the event all the same:
+// what it was handed, and the connection point of an advise that failed, wait for the end of the application's call.
+TEST_F(EventCalls, ThatFailGiveBackNothingWhileTheApplicationWaits) {
+    UseBuiltDll();
+    for (const wchar_t* step : {L"GetFirstDocument", L"GetNextDocument", L"GetDocumentType", L"AdviseDocument"}) {
+        SCOPED_TRACE(step);
+        behaviour.faults = {{step, 1, Fail, E_ABORT}};
+        EXPECT_EQ(Run(), E_ABORT);
+        ExpectFailed(E_ABORT, L"Following the application's saves failed: " + ErrorText(E_ABORT));
+        for (const sandbox::WorkEntry& work : journal.work) EXPECT_EQ(work.let_go_inside_events, 0);
     }
 }
 

@@ -55,6 +55,10 @@ HRESULT RunFixture::Run() {
     cancel_flag = command.cancel == VARIANT_TRUE;
     journal = application.Journal();
     EXPECT_EQ(application.Running(), 0);
+    // Whatever the road of the run: either can wait for ever for the event's own call to end.
+    for (const sandbox::WorkEntry& work : journal.work) {
+        EXPECT_EQ(work.let_go_inside_events, 0) << "given back, or unadvised, while an event waited for the add-in";
+    }
     EXPECT_TRUE(RemoveDirectoryW(macro_folder.c_str())) << "a temporary file is left";
     EXPECT_EQ(startup_entry.Get(), kStartupProgram);
     return result;

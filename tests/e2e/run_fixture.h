@@ -24,7 +24,8 @@ protected:
     void UseBuiltDll();
     void SetMacro(const std::wstring& statements);
 
-    // Sends the command, and checks that it leaves no process, no macro file and no start-up entry changed.
+    // Sends the command, and checks that it leaves no process, no macro file and no start-up entry changed, and that
+    // nothing was given back to the application while it waited inside an event.
     HRESULT Run();
 
     const sandbox::Status& LastStatus() const { return instance.statuses.at(instance.statuses.size() - 1); }

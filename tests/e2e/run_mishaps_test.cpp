@@ -50,6 +50,22 @@ TEST_F(RunMishaps, AnApplicationThatGrewIsRecycledBeforeTheNextFile) {
     }
 }
 
+// Nor before files that are all left out, as the vault gave no copy of them; but before one that comes after them.
+TEST_F(RunMishaps, AnApplicationThatGrewIsNotRecycledForFilesLeftOut) {
+    behaviour.faults = {{L"macro", 2, Grow}};
+    vault.Deny(sandbox::Right::kRead, L"c.kvpprt");
+    for (const auto& [last, starts] : {std::pair{L"c.kvpprt", 1u}, {L"d.kvpprt", 2u}}) {
+        SCOPED_TRACE(last);
+        if (selection.back().path != last) {
+            vault.Put({.path = last, .version = 2, .configurations = {L"@", L"Default"}});
+            selection.push_back({last});
+        }
+        Run();
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_EQ(journal.starts.size(), starts);
+    }
+}
+
 TEST_F(RunMishaps, AnApplicationIsRecycledAfterAHundredOperations) {
     // Each save counts, and so does the check between two files: 32 saves a file make 98, 33 make 101 only with the
     // last file, and 50 make 101 before the third.

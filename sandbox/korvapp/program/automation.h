@@ -32,14 +32,34 @@ bool Admit(Session& session, const char* operation, Arguments arguments);
 // Plays the faults of the close at the first call that begins it.
 void NoteClosing(Session& session);
 
+// The add-in's hold on an object of this process, as COM tells it. The add-in's giving back its last reference while
+// an event waits for it counts, whether or not the object ends: either way the object's stub is torn down inside the
+// nested call.
+class AddInHold {
+public:
+    DWORD Take(DWORD kind) noexcept {
+        if (kind & EXTCONN_STRONG) ++references_;
+        return references_;
+    }
+
+    DWORD GiveBack(DWORD kind, Session& session) noexcept {
+        if (!(kind & EXTCONN_STRONG) || references_ == 0) return references_;
+        if (--references_ == 0 && session.work.IsAway()) ++session.let_go_inside_events;
+        return references_;
+    }
+
+private:
+    DWORD references_ = 0;
+};
+
 template <class Dual, class... Others>
-class Automation : public com::DispatchObject<kKorvappLibrary, Dual, Others...> {
+class Automation : public com::DispatchObject<kKorvappLibrary, Dual, IExternalConnection, Others...> {
 public:
     explicit Automation(Session& session) : session_(session) {}
 
-    // Only the release of the add-in's last reference ends one while an event waits for the add-in.
-    ~Automation() override {
-        if (session_.work.IsAway()) ++session_.let_go_inside_events;
+    STDMETHODIMP_(DWORD) AddConnection(DWORD kind, DWORD) noexcept override { return hold_.Take(kind); }
+    STDMETHODIMP_(DWORD) ReleaseConnection(DWORD kind, DWORD, BOOL) noexcept override {
+        return hold_.GiveBack(kind, session_);
     }
 
 protected:
@@ -73,6 +93,9 @@ protected:
     }
 
     Session& session_;
+
+private:
+    AddInHold hold_;
 };
 
 // The application's own object behind an argument; E_INVALIDARG when it is none of that kind.

@@ -35,4 +35,12 @@ STDMETHODIMP ConnectionPoint::Unadvise(DWORD cookie) noexcept {
     return S_OK;
 }
 
+STDMETHODIMP_(DWORD) ConnectionPoint::AddConnection(DWORD kind, DWORD) noexcept {
+    return hold_.Take(kind);
+}
+
+STDMETHODIMP_(DWORD) ConnectionPoint::ReleaseConnection(DWORD kind, DWORD, BOOL) noexcept {
+    return hold_.GiveBack(kind, session_);
+}
+
 }  // namespace sandbox

@@ -9,8 +9,8 @@
 
 namespace sandbox {
 
-// The sinks of one event interface. It is handed out as an object of its own.
-class ConnectionPoint final : public com::Object<IConnectionPoint> {
+// The sinks of one event interface. It is handed out as an object of its own, which outlives the add-in's hold on it.
+class ConnectionPoint final : public com::Object<IConnectionPoint, IExternalConnection> {
 public:
     ConnectionPoint(Session& session, REFIID events) : session_(session), events_(events) {}
 
@@ -25,9 +25,13 @@ public:
     STDMETHODIMP Unadvise(DWORD cookie) noexcept override;
     STDMETHODIMP EnumConnections(IEnumConnections**) noexcept override { return E_NOTIMPL; }
 
+    STDMETHODIMP_(DWORD) AddConnection(DWORD kind, DWORD) noexcept override;
+    STDMETHODIMP_(DWORD) ReleaseConnection(DWORD kind, DWORD, BOOL) noexcept override;
+
 private:
     Session& session_;
     IID events_;
+    AddInHold hold_;
     std::map<DWORD, com::Ptr<IDispatch>> sinks_;
     DWORD last_cookie_ = 0;
 };

@@ -1,6 +1,5 @@
 // The run command: from the task's settings, through a macro for each file, to the check-in.
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "addin/add_in.h"
@@ -226,7 +225,9 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
         // After the last file that the application opens it is closed, and a fresh one would be started only for
         // that: the files after it that were left out are not opened.
         const auto is_opened = [](const auto& later) { return SUCCEEDED(later->not_fetched); };
-        if (std::ranges::none_of(run.sources | std::views::drop(index + 1), is_opened)) continue;
+        if (std::none_of(run.sources.begin() + static_cast<std::ptrdiff_t>(index) + 1, run.sources.end(), is_opened)) {
+            continue;
+        }
         if (const HRESULT recycled = com::Attempt([&] { driver_.RecycleIfNeeded(); }); FAILED(recycled)) {
             const std::wstring reason = driver_.GetLastErrorText();
             run.failure_text = reason.empty() ? FailureText(recycled, {kRecycling, {}}) : reason;

@@ -98,8 +98,9 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     if (base::IsDevicePath(spelt)) {
         return Refuse(replace, spelt, kRefusedName, base::Format(kDeviceText, path, spelt.substr(4)));
     }
-    // Where the application would write all the same.
-    const std::wstring written_at = base::KnownSpelling(spelt, root_path_);
+    // Where the application would write all the same. Spelt once: each spelling opens every folder up to the root.
+    const std::optional<std::wstring> in_vault = base::SpellingIn(spelt, root_path_);
+    const std::wstring written_at = in_vault ? *in_vault : base::KnownSpelling(spelt, root_path_);
     if (!base::IsPlainPath(spelt)) {
         return Refuse(replace, written_at, kRefusedName, base::Format(kUnmadeNameText, path, spelt));
     }
@@ -108,7 +109,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     }
     // Every spelling of one file is one output, known by the spelling under which the vault would hold it.
     const std::wstring& canonical_path = written_at;
-    const bool under_vault_root = base::LiesInFolder(canonical_path, root_path_);
+    const bool under_vault_root = in_vault.has_value();
     // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
     // check it in before the run's own entries are in it. So would setting aside a folder that holds it.
     if (!log_path_.empty() && base::IsSameFile(canonical_path, log_path_)) {
@@ -198,7 +199,9 @@ std::optional<std::wstring> OutputIntake::UnfilledMarker(const std::wstring& ann
 void OutputIntake::RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
                                 TaskFileRecord record, Announcement announced, bool predicted,
                                 OutputReplace::Step& step) {
-    const FileLookup existing = LookUpFile(*vault_, root_path_, canonical_path);
+    // A path in the vault is in its spelling already.
+    const FileLookup existing = record.under_vault_root ? LookUpSpelt(*vault_, canonical_path)
+                                                        : LookUpFile(*vault_, root_path_, canonical_path);
     // While the vault cannot say, what lies at the path may be someone's unsaved work on one of its files.
     if (record.under_vault_root && existing.result != kArxFileNotFound) com::Check(existing.result);
 

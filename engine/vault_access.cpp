@@ -19,9 +19,13 @@ std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::w
 }
 
 FileLookup LookUpFile(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
-    FileLookup lookup;
     const auto spelling = VaultSpelling(root, path);
-    if (spelling) lookup.result = vault.FindFileByPath(com::Bstr(*spelling), lookup.folder.Put(), lookup.file.Put());
+    return spelling ? LookUpSpelt(vault, *spelling) : FileLookup{};
+}
+
+FileLookup LookUpSpelt(IArxVault& vault, const std::wstring& spelling) {
+    FileLookup lookup;
+    lookup.result = vault.FindFileByPath(com::Bstr(spelling), lookup.folder.Put(), lookup.file.Put());
     return lookup;
 }
 

@@ -36,6 +36,8 @@ std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::w
 
 // Both look a file up by the vault's own spelling of its path. A path outside the vault is not in it.
 FileLookup LookUpFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);
+// For a path that is already in the vault's own spelling.
+FileLookup LookUpSpelt(IArxVault& vault, const std::wstring& spelling);
 
 // Throws E_POINTER for a path that the vault does not hold.
 com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);

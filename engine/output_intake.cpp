@@ -43,9 +43,15 @@ constexpr wchar_t kLogFolderText[] =
 constexpr wchar_t kHeldText[] =
     L"The output file '%s' was neither saved nor added to the vault, because %s. What lies at that path stays as it "
     L"was.";
+constexpr wchar_t kNotHeldText[] =
+    L"The output file '%s' was not added to the vault, because %s. What lies at that path could not be kept from that "
+    L"save, which may have written over it.";
 constexpr wchar_t kRefusedBeforeText[] =
     L"A save of the output file '%s' was refused, because %s. What lay at that path stayed as it was for that save, "
     L"and a later save there made the output.";
+constexpr wchar_t kRefusedNotHeldText[] =
+    L"A save of the output file '%s' was refused, because %s. What lay at that path could not be kept from that save, "
+    L"which may have written over it.";
 constexpr wchar_t kNotAddedText[] = L"The output file '%s' was not added to the vault, because %s.";
 constexpr wchar_t kVaultFailedReason[] = L"the vault could not tell what it holds at that path";
 constexpr wchar_t kNotSetAsideReason[] = L"what lies at that path could not be moved aside";
@@ -168,23 +174,30 @@ void OutputIntake::Refuse(const OutputReplace& replace, const std::wstring& writ
     refusals_.push_back({reason, std::move(text)});
 }
 
+// The text says what the save found, and so what became of it.
 void OutputIntake::DropOutput(const OutputReplace& replace, const std::wstring& canonical_path, HRESULT reason,
                               const std::wstring& why) {
-    Hold(replace, canonical_path);
-    const bool is_held = base::PathExists(canonical_path);
+    const OutputReplace::Kept kept = Hold(replace, canonical_path);
+    const wchar_t* text = kHeldText;
+    if (kept == OutputReplace::Kept::kNothing) text = kNotAddedText;
+    if (kept == OutputReplace::Kept::kNotHeld) text = kNotHeldText;
     dropped_outputs_.try_emplace(
-        canonical_path, Refusal{reason, base::Format(is_held ? kHeldText : kNotAddedText, canonical_path, why)}, why);
+        canonical_path,
+        Dropped{.refusal = {reason, base::Format(text, canonical_path, why)}, .why = why, .kept = kept});
 }
 
 // Only for the one save: the add-in and the macros write into the log as soon as it is over, and a later output may
 // rightly take the path.
-void OutputIntake::Hold(const OutputReplace& replace, const std::wstring& written_at) {
-    if (!IsAbsolute(written_at) || base::IsDevicePath(written_at) || held_paths_.contains(written_at)) return;
-    if (const auto is_recorded = replace.Hold(written_at)) held_paths_.emplace(written_at, *is_recorded);
+OutputReplace::Kept OutputIntake::Hold(const OutputReplace& replace, const std::wstring& written_at) {
+    if (!IsAbsolute(written_at) || base::IsDevicePath(written_at)) return OutputReplace::Kept::kNothing;
+    if (held_paths_.contains(written_at) && replace.IsHeld(written_at)) return OutputReplace::Kept::kHeld;
+    const OutputReplace::Kept kept = replace.Hold(written_at);
+    if (kept == OutputReplace::Kept::kHeld) held_paths_.insert(written_at);
+    return kept;
 }
 
 void OutputIntake::EndOfSaves(const OutputReplace& replace) {
-    for (const auto& [path, is_recorded] : std::exchange(held_paths_, {})) replace.LetGo(path, is_recorded);
+    for (const std::wstring& path : std::exchange(held_paths_, {})) replace.LetGo(path);
 }
 
 // A name of a file, a folder or a configuration may hold a marker as it stands, and so may a card value: only the
@@ -262,11 +275,15 @@ void OutputIntake::ReportLostOutputs(const OutputTable& table, FailureLog& log) 
         if (told.insert(refusal.text).second) log.Report(refusal.reason, refusal.text);
     }
     for (const auto& [path, dropped] : dropped_outputs_) {
-        const auto& [refusal, why] = dropped;
         // A later save at the path, its cause gone, made the output after all.
         const auto output = table.Outputs().find(path);
-        const bool is_made = output != table.Outputs().end() && table.WasWritten(output->second);
-        log.Report(refusal.reason, is_made ? base::Format(kRefusedBeforeText, path, why) : refusal.text);
+        if (output == table.Outputs().end() || !table.WasWritten(output->second)) {
+            log.Report(dropped.refusal.reason, dropped.refusal.text);
+            continue;
+        }
+        const wchar_t* text = kRefusedBeforeText;
+        if (dropped.kept == OutputReplace::Kept::kNotHeld) text = kRefusedNotHeldText;
+        log.Report(dropped.refusal.reason, base::Format(text, path, dropped.why));
     }
     for (const auto& [path, output] : table.Outputs()) {
         if (table.WasWritten(output) || output.predicted) continue;

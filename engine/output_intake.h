@@ -52,10 +52,17 @@ private:
         std::wstring text;
     };
 
+    // An output that was not prepared, and what its refused save found at the path.
+    struct Dropped {
+        Refusal refusal;
+        std::wstring why;
+        OutputReplace::Kept kept;
+    };
+
     void Refuse(const OutputReplace& replace, const std::wstring& written_at, HRESULT reason, std::wstring text);
     void DropOutput(const OutputReplace& replace, const std::wstring& canonical_path, HRESULT reason,
                     const std::wstring& why);
-    void Hold(const OutputReplace& replace, const std::wstring& written_at);
+    OutputReplace::Kept Hold(const OutputReplace& replace, const std::wstring& written_at);
 
     void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,
                  const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
@@ -72,10 +79,10 @@ private:
     std::weak_ptr<TaskFileRecord> current_source_;
     // By the spelling that the vault knows.
     std::set<std::wstring, base::LessNoCase> source_paths_;
-    // The first refusal at each path, and why.
-    std::map<std::wstring, std::pair<Refusal, std::wstring>, base::LessNoCase> dropped_outputs_;
-    // Made read-only for the save that was refused, each with whether the run's record of steps tells of it.
-    std::map<std::wstring, bool, base::LessNoCase> held_paths_;
+    // The first refusal at each path.
+    std::map<std::wstring, Dropped, base::LessNoCase> dropped_outputs_;
+    // Made read-only for the save that was refused.
+    std::set<std::wstring, base::LessNoCase> held_paths_;
     std::vector<Refusal> refusals_;
     std::vector<OutputPathShape> output_shapes_;  // Of a Convert task's output paths.
     std::wstring log_path_;                       // As the vault knows it.

@@ -92,7 +92,9 @@ void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup
     output.aside = SetAsideRecorded(canonical_path);
 }
 
-// The record of what waits aside is written before it moves, and goes when nothing moved.
+// The record of what waits aside is written before it moves, and goes when nothing moved. A file that was held against
+// a refused save takes its hold with it: aside, the application cannot write over it, and it is to come back as it
+// was before the hold.
 std::wstring OutputReplace::SetAsideRecorded(const std::wstring& canonical_path) const {
     std::wstring aside;
     const HRESULT moved = com::Attempt([&] {
@@ -102,23 +104,30 @@ std::wstring OutputReplace::SetAsideRecorded(const std::wstring& canonical_path)
         steps_.Clear(canonical_path);
         com::Throw(moved);
     }
+    if (!aside.empty() && steps_.IsHeld(canonical_path)) {
+        AllowWrites(aside);
+        steps_.LetGo(canonical_path);
+    }
     return aside;
 }
 
 // A path that is an output's is held as any other: the run's own new output there has nothing else to make it
-// writable again.
-std::optional<bool> OutputReplace::Hold(const std::wstring& path) const {
-    if (!base::PathExists(path) || base::IsFolder(path)) return std::nullopt;
-    const bool is_recorded = SUCCEEDED(com::Attempt([&] { steps_.Hold(path); }));
-    // Better a file that stays read-only than one that is written over.
-    if (HoldAgainstWrites(path)) return is_recorded;
-    if (is_recorded) steps_.LetGo(path);
-    return std::nullopt;
+// writable again. The hold is recorded before it is taken, and so is what the file was like, so that a later run
+// lets go of this file alone.
+OutputReplace::Kept OutputReplace::Hold(const std::wstring& path) const {
+    if (!base::PathExists(path)) return Kept::kNothing;
+    if (base::IsFolder(path) || IsHeldAgainstWrites(path)) return Kept::kAlready;
+    // Better a file that stays read-only than one that is written over: the hold goes on without its record.
+    com::Attempt([&] { steps_.Hold(path, base::LastWriteTime(path)); });
+    if (HoldAgainstWrites(path)) return Kept::kHeld;
+    steps_.LetGo(path);
+    return Kept::kNotHeld;
 }
 
-void OutputReplace::LetGo(const std::wstring& path, bool is_recorded) const {
+void OutputReplace::LetGo(const std::wstring& path) const {
+    if (!steps_.IsHeld(path)) return;
     AllowWrites(path);
-    if (is_recorded) steps_.LetGo(path);
+    steps_.LetGo(path);
 }
 
 void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {

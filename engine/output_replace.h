@@ -40,11 +40,21 @@ public:
     void MakeWay(const std::wstring& canonical_path, const FileLookup& existing, bool is_source, Output& output,
                  TaskFileRecord& record, Step& step) const;
 
+    // What a save that the run refused finds at its path.
+    enum class Kept {
+        kNothing,  // Nothing lies there: the save may make a new file.
+        kAlready,  // What lies there is read-only, or a folder, of itself.
+        kHeld,     // The run has made the file read-only, until it lets go.
+        kNotHeld,  // The file could not be made read-only, and the save may write over it.
+    };
+
     // Keeps the application from writing over the file at the path, for a save that the run refused. The record of
-    // steps has it, beside any step of the path's own, so that a later run lets the file be written again should this
-    // one never end; the result then says that it has. Nothing when no file was held.
-    std::optional<bool> Hold(const std::wstring& path) const;
-    void LetGo(const std::wstring& path, bool is_recorded) const;
+    // steps has the hold, apart from any step of the path's own, so that a later run lets the file be written again
+    // should this one never end.
+    Kept Hold(const std::wstring& path) const;
+    bool IsHeld(const std::wstring& path) const { return steps_.IsHeld(path); }
+    // Only a file that is still held is let go: one that was set aside since took its hold with it.
+    void LetGo(const std::wstring& path) const;
 
     // What lay at the path of an output that was never written goes back; of one that was, it goes. A vault file stays
     // aside until the vault has taken its successor.

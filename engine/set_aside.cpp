@@ -39,6 +39,12 @@ void AllowWrites(const std::wstring& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
+bool IsHeldAgainstWrites(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 bool PutBack(const std::wstring& aside, const std::wstring& path) {
     return aside.empty() || (base::RemoveFile(path) && MoveFileExW(aside.c_str(), path.c_str(), 0));
 }

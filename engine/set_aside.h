@@ -17,6 +17,8 @@ std::wstring SetAside(const std::wstring& path,
 // so is to be made writable again with AllowWrites.
 bool HoldAgainstWrites(const std::wstring& path);
 void AllowWrites(const std::wstring& path);
+// A file lies at the path, and it is read-only.
+bool IsHeldAgainstWrites(const std::wstring& path);
 
 // Puts a file that was set aside back in its place, over whatever lies there now. An empty name has nothing to put
 // back. A failure is in GetLastError.

@@ -19,7 +19,8 @@ constexpr wchar_t kRecordsFolder[] = L"KVTaskAddIn\\Unfinished";
 constexpr wchar_t kRecordExtension[] = L".steps";
 constexpr wchar_t kNewRecordExtension[] = L".new";
 constexpr wchar_t kFieldSeparator[] = L"\t";  // No path holds one.
-constexpr size_t kFieldCount = 6;
+constexpr size_t kFieldCount = 7;
+constexpr size_t kFieldCountWithoutHeldTime = 6;  // Of a record written before a hold told when its file was written.
 constexpr size_t kFieldCountWithoutHold = 5;      // Of a record written before holds were told apart.
 constexpr size_t kFieldCountWithoutCheckOut = 4;  // Of a record written before check-outs were steps.
 
@@ -87,14 +88,18 @@ std::vector<SetAsideStep> ReadSteps(const std::wstring& file) {
             fields.push_back(line.substr(begin, end - begin));
         }
         fields.push_back(line.substr(begin));
-        if ((fields.size() != kFieldCount && fields.size() != kFieldCountWithoutHold &&
-             fields.size() != kFieldCountWithoutCheckOut) ||
+        if ((fields.size() != kFieldCount && fields.size() != kFieldCountWithoutHeldTime &&
+             fields.size() != kFieldCountWithoutHold && fields.size() != kFieldCountWithoutCheckOut) ||
             fields[0].empty()) {
             continue;
         }
         steps.push_back({fields[0], fields[1], fields[2], std::wcstol(fields[3].c_str(), nullptr, 10),
                          fields.size() > kFieldCountWithoutCheckOut && fields[4] == L"1",
                          fields.size() > kFieldCountWithoutHold && fields[5] == L"1"});
+        SetAsideStep& step = steps.back();
+        if (fields.size() > kFieldCountWithoutHeldTime && !fields[6].empty()) {
+            step.held_written = base::FileTime(std::wcstoll(fields[6].c_str(), nullptr, 10));
+        }
     }
     return steps;
 }
@@ -119,28 +124,35 @@ void UnfinishedSteps::Set(const SetAsideStep& step) {
     const auto known = Known(step.path);
     if (known == steps_.end()) {
         steps_.push_back(step);
-    } else {
-        const bool was_held = known->held;
+    } else if (known->held && !step.held) {
+        const std::optional<base::FileTime> held_written = known->held_written;
         *known = step;
-        known->held = known->held || was_held;
+        known->held = true;
+        known->held_written = held_written;
+    } else {
+        *known = step;
     }
     Write();
 }
 
-void UnfinishedSteps::Hold(const std::wstring& path) {
-    const auto known = Known(path);
-    if (known == steps_.end()) {
-        steps_.push_back({.path = path, .held = true});
-    } else {
-        known->held = true;
-    }
+void UnfinishedSteps::Hold(const std::wstring& path, std::optional<base::FileTime> written) {
+    auto known = Known(path);
+    if (known == steps_.end()) known = steps_.insert(steps_.end(), {.path = path});
+    known->held = true;
+    known->held_written = written;
     Write();
+}
+
+bool UnfinishedSteps::IsHeld(const std::wstring& path) const {
+    return std::ranges::any_of(
+        steps_, [&](const SetAsideStep& each) { return each.held && base::EqualsNoCase(each.path, path); });
 }
 
 void UnfinishedSteps::LetGo(const std::wstring& path) {
     const auto known = Known(path);
     if (known == steps_.end() || !known->held) return;
     known->held = false;
+    known->held_written.reset();
     if (known->IsHoldAlone()) steps_.erase(known);
     com::Attempt([&] { Write(); });
 }
@@ -165,8 +177,12 @@ void UnfinishedSteps::ForgetCheckOuts() {
 }
 
 void UnfinishedSteps::Clear(const std::wstring& path) {
-    if (std::erase_if(steps_, [&](const SetAsideStep& each) { return base::EqualsNoCase(each.path, path); }) == 0) {
-        return;
+    const auto known = Known(path);
+    if (known == steps_.end()) return;
+    if (known->held) {
+        *known = {.path = known->path, .held = true, .held_written = known->held_written};
+    } else {
+        steps_.erase(known);
     }
     com::Attempt([&] { Write(); });
 }
@@ -181,9 +197,10 @@ void UnfinishedSteps::Write() const {
     }
     std::wstring text;
     for (const SetAsideStep& step : steps_) {
-        text += base::Join({step.path, step.aside, step.written, std::to_wstring(step.removed_id),
-                            step.checked_out ? L"1" : L"0", step.held ? L"1" : L"0"},
-                           kFieldSeparator);
+        text += base::Join(
+            {step.path, step.aside, step.written, std::to_wstring(step.removed_id), step.checked_out ? L"1" : L"0",
+             step.held ? L"1" : L"0", step.held_written ? std::to_wstring(step.held_written->count()) : L""},
+            kFieldSeparator);
         text += L"\n";
     }
     const std::string bytes = base::Narrow(text, CP_UTF8);

@@ -2,8 +2,11 @@
 // vault finds it if this one never comes to an end.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/base/file.h"
 
 // One output's path, and what of the vault's and the run's waits beside it.
 struct SetAsideStep {
@@ -14,6 +17,9 @@ struct SetAsideStep {
     // The vault's file at the path is checked out, or was added, for the run's check-in; the output is its local copy.
     bool checked_out = false;
     bool held = false;  // What lies at the path is read-only against a save that the run refused.
+    // When what lies at the path was last written before it was held, so that a later run lets go of that file alone.
+    // Unknown in a record that did not tell it.
+    std::optional<base::FileTime> held_written;
 
     // A hold, and nothing else, also in a record that did not tell holds apart.
     bool IsHoldAlone() const { return aside.empty() && written.empty() && removed_id == 0 && !checked_out; }
@@ -30,12 +36,14 @@ public:
     void Set(const SetAsideStep& step);
     // The vault's files at the paths are checked out for the run's check-in, whatever else of their steps waits.
     void SetCheckedOut(const std::vector<std::wstring>& paths);
-    // The step is over: nothing of it waits anywhere.
+    // The step is over: nothing of it waits anywhere. A hold at the path is no part of it, and stays until let go.
     void Clear(const std::wstring& path);
-    // What lies at the path is made read-only, and then writable again; a step of nothing else goes with it. Hold
-    // throws when the record cannot be written.
-    void Hold(const std::wstring& path);
+    // What lies at the path, last written at `written`, is made read-only, and then writable again; the hold and a
+    // step at the path come and go apart. Hold throws when the record cannot be written, and has the hold all the
+    // same, as the run does.
+    void Hold(const std::wstring& path, std::optional<base::FileTime> written);
     void LetGo(const std::wstring& path);
+    bool IsHeld(const std::wstring& path) const;
     // The check-in has come, or the run has told of each file that it left checked out.
     void ForgetCheckOuts();
 

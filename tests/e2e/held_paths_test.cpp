@@ -10,6 +10,10 @@ namespace {
 
 using nlohmann::json;
 
+// The host ends at the look-up of the last flat pattern that an export into Out\Sub announces.
+const nlohmann::json kEndsAtTheLastPattern{
+    {"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\Sub\\Zed - X.dxf"}, {"call", 1}, {"do", "die"}};
+
 class HeldPaths : public ScenarioTest {
 protected:
     HeldPaths() { options.with_setup = options.with_launch = options.with_details = false; }
@@ -25,6 +29,37 @@ protected:
                   {"variables", {{"ErrorLogPath", "Logs"}}},
                   {"script", base::Narrow(MacroWith(L"<Filepath>", statements), CP_UTF8)}}},
                 {"selection", selection}};
+    }
+
+    // A Convert task whose script exports the part's flat patterns into each folder below the vault's root; with
+    // `once`, only when the script has not run before.
+    static json FlatPatternExports(const json& files, const std::vector<std::wstring>& folders, bool once) {
+        std::wstring each_folder;
+        for (const std::wstring& folder : folders)
+            each_folder += (each_folder.empty() ? L"\"" : L", \"") + folder + L'"';
+        std::wstring statements =
+            LR"(place = Array(0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#)
+    For Each folder In Array()" +
+            each_folder +
+            LR"()
+        For Each feature In doc.GetFeatureManager().GetFlatPatternFolder().GetFlatPatterns()
+            feature.AddToSelection
+        Next feature
+        done = doc.ExportSheetMetal("<VaultPath>\" & folder & "\X.dxf", False, place, 1)
+    Next folder)";
+        if (once) {
+            statements =
+                LR"(Set files = CreateObject("Scripting.FileSystemObject")
+    If Not files.FileExists("<VaultPath>\Out\Ran.txt") Then
+        files.CreateTextFile("<VaultPath>\Out\Ran.txt").Close
+        )" + statements +
+                LR"(
+    End If)";
+        }
+        json scenario = ScriptTask(files, statements);
+        scenario["task"]["type"] = "convert";
+        scenario["task"]["variables"].update({{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}});
+        return scenario;
     }
 
     bool IsReadOnly(const std::wstring& path) const {
@@ -87,23 +122,8 @@ TEST_F(HeldPaths, AreLetGoByTheRunAfterAHostThatEnded) {
 // before the save is over; the run after lets both be written again.
 TEST_F(HeldPaths, OfAnOutputAndOfNobodysAreLetGoByTheRunAfterAHostThatEnded) {
     const json files{{{"path", "P.kvpprt"}, {"flatPatterns", {"Lid", "..\\Lid", "..\\Stray", "Zed"}}}};
-    const std::wstring statements =
-        LR"(Set files = CreateObject("Scripting.FileSystemObject")
-    If Not files.FileExists("<VaultPath>\Out\Ran.txt") Then
-        files.CreateTextFile("<VaultPath>\Out\Ran.txt").Close
-        place = Array(0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#, 0#, 0#, 0#, 1#)
-        For Each folder In Array("<VaultPath>\Out", "<VaultPath>\Out\Sub")
-            For Each feature In doc.GetFeatureManager().GetFlatPatternFolder().GetFlatPatterns()
-                feature.AddToSelection
-            Next feature
-            done = doc.ExportSheetMetal(folder & "\X.dxf", False, place, 1)
-        Next folder
-    End If)";
-    json scenario = ScriptTask(files, statements);
-    scenario["task"]["type"] = "convert";
-    scenario["task"]["variables"].update({{"FileFormat", "DXF Format (*.dxf)"}, {"SheetMetalExportAs", 1}});
-    const json faults{
-        {{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\Sub\\Zed - X.dxf"}, {"call", 1}, {"do", "die"}}};
+    const json scenario = FlatPatternExports(files, {L"Out", L"Out\\Sub"}, /*once=*/true);
+    const json faults = json::array({kEndsAtTheLastPattern});
     options.before_run = [](sandbox::Play& stage) {
         base::CreateFolders(stage.vault.LocalPath(L"Out\\Sub"));
         base::WriteBytes(stage.vault.LocalPath(L"Out\\Stray - X.dxf"), "stray");
@@ -116,6 +136,25 @@ TEST_F(HeldPaths, OfAnOutputAndOfNobodysAreLetGoByTheRunAfterAHostThatEnded) {
     EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(L"Out\\Stray - X.dxf")), "stray");
     EXPECT_FALSE(IsReadOnly(L"Out\\Stray - X.dxf"));
     EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
+}
+
+// What lies at the path of a flat pattern that the export's look-up of the vault could not place, twice of one name,
+// is held for the first and set aside for the second; the export then writes nothing. It comes back as it was before
+// the hold, writable.
+TEST_F(HeldPaths, AFileHeldAndThenSetAsideComesBackWritable) {
+    const json files{{{"path", "P.kvpprt"}, {"flatPatterns", {"W", "W"}}}};
+    const json scenario = FlatPatternExports(files, {L"Out"}, /*once=*/false);
+    const json faults{{{"at", "IArxVault::FindFileByPath"}, {"subject", "Out\\W - X.dxf"}, {"call", 1}, {"do", "fail"}},
+                      {{"at", "save"}, {"do", "fail"}}};
+    options.before_run = [](sandbox::Play& stage) {
+        base::CreateFolders(stage.vault.LocalPath(L"Out"));
+        base::WriteBytes(stage.vault.LocalPath(L"Out\\W - X.dxf"), "stray");
+    };
+    Play(scenario.dump(), json{{"faults", faults}}.dump());
+
+    EXPECT_EQ(report.at("status"), 9) << report;
+    EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(L"Out\\W - X.dxf")), "stray");
+    EXPECT_FALSE(IsReadOnly(L"Out\\W - X.dxf"));
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ constexpr wchar_t kNotHeldText[] =
 constexpr wchar_t kRefusedBeforeText[] =
     L"A save of the output file '%s' was refused, because %s. What lay at that path stayed as it was for that save, "
     L"and a later save there made the output.";
+constexpr wchar_t kRefusedAfterText[] =
+    L"A save of the output file '%s' was refused, because %s. The output that an earlier save made at that path stayed "
+    L"as it was for that save.";
 constexpr wchar_t kRefusedNotHeldText[] =
     L"A save of the output file '%s' was refused, because %s. What lay at that path could not be kept from that save, "
     L"which may have written over it.";
@@ -136,7 +139,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     // Once the file is moved aside, its short name leads nowhere, and the application would make a second file by it.
     if (base::PathExists(canonical_path) && !source_paths_.contains(canonical_path) &&
         !base::EqualsNoCase(base::FileName(spelt), base::FileName(canonical_path))) {
-        return DropOutput(replace, canonical_path, kRefusedName,
+        return DropOutput(table, replace, canonical_path, kRefusedName,
                           base::Format(kShortNameReason, base::FileName(canonical_path)));
     }
     if (const auto marker = UnfilledMarker(asked_for)) {
@@ -160,7 +163,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
             std::move(announced), predicted, step);
     });
     if (FAILED(result)) {
-        DropOutput(replace, canonical_path, result,
+        DropOutput(table, replace, canonical_path, result,
                    step == OutputReplace::Step::kSettingAside ? kNotSetAsideReason : kVaultFailedReason);
     }
 }
@@ -175,15 +178,16 @@ void OutputIntake::Refuse(const OutputReplace& replace, const std::wstring& writ
 }
 
 // The text says what the save found, and so what became of it.
-void OutputIntake::DropOutput(const OutputReplace& replace, const std::wstring& canonical_path, HRESULT reason,
-                              const std::wstring& why) {
+void OutputIntake::DropOutput(const OutputTable& table, const OutputReplace& replace,
+                              const std::wstring& canonical_path, HRESULT reason, const std::wstring& why) {
     const OutputReplace::Kept kept = Hold(replace, canonical_path);
     const wchar_t* text = kHeldText;
     if (kept == OutputReplace::Kept::kNothing) text = kNotAddedText;
     if (kept == OutputReplace::Kept::kNotHeld) text = kNotHeldText;
-    dropped_outputs_.try_emplace(
-        canonical_path,
-        Dropped{.refusal = {reason, base::Format(text, canonical_path, why)}, .why = why, .kept = kept});
+    dropped_outputs_.try_emplace(canonical_path, Dropped{.refusal = {reason, base::Format(text, canonical_path, why)},
+                                                         .why = why,
+                                                         .kept = kept,
+                                                         .had_output = table.Outputs().contains(canonical_path)});
 }
 
 // Only for the one save: the add-in and the macros write into the log as soon as it is over, and a later output may
@@ -275,13 +279,13 @@ void OutputIntake::ReportLostOutputs(const OutputTable& table, FailureLog& log) 
         if (told.insert(refusal.text).second) log.Report(refusal.reason, refusal.text);
     }
     for (const auto& [path, dropped] : dropped_outputs_) {
-        // A later save at the path, its cause gone, made the output after all.
+        // The output was made all the same: by an earlier save at the path, or by a later one, its cause gone.
         const auto output = table.Outputs().find(path);
         if (output == table.Outputs().end() || !table.WasWritten(output->second)) {
             log.Report(dropped.refusal.reason, dropped.refusal.text);
             continue;
         }
-        const wchar_t* text = kRefusedBeforeText;
+        const wchar_t* text = dropped.had_output ? kRefusedAfterText : kRefusedBeforeText;
         if (dropped.kept == OutputReplace::Kept::kNotHeld) text = kRefusedNotHeldText;
         log.Report(dropped.refusal.reason, base::Format(text, path, dropped.why));
     }

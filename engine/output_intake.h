@@ -57,11 +57,12 @@ private:
         Refusal refusal;
         std::wstring why;
         OutputReplace::Kept kept;
+        bool had_output;  // An earlier save had made the output at the path already.
     };
 
     void Refuse(const OutputReplace& replace, const std::wstring& written_at, HRESULT reason, std::wstring text);
-    void DropOutput(const OutputReplace& replace, const std::wstring& canonical_path, HRESULT reason,
-                    const std::wstring& why);
+    void DropOutput(const OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
+                    HRESULT reason, const std::wstring& why);
     OutputReplace::Kept Hold(const OutputReplace& replace, const std::wstring& written_at);
 
     void Prepare(OutputTable& table, const OutputReplace& replace, const std::wstring& path,

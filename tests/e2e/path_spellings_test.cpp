@@ -196,6 +196,9 @@ TEST_F(FileSpellings, OfAnotherOutputAreThatOutput) {
             EXPECT_EQ(Run(), S_OK);
             EXPECT_EQ(LastStatus().state, TaskFailed);
             EXPECT_THAT(LogText(), HasSubstr("is the short name of 'Long Output Name.pdf'"));
+            EXPECT_THAT(LogText(), HasSubstr("The output that an earlier save made at that path stayed as it was for "
+                                             "that save."));
+            EXPECT_THAT(LogText(), testing::Not(HasSubstr("a later save")));
             vault.Remove(vault.FileAt(LogFile()).id, true);
         } else {
             ExpectDone();

@@ -45,6 +45,15 @@ constexpr wchar_t kLeftOverUnreadText[] =
 constexpr wchar_t kLeftOverCheckedInText[] =
     L"A run on this vault that did not come to an end had left its output at '%s' checked out. It is checked in as "
     L"that run left it.";
+constexpr wchar_t kLeftOverHoldLetGoText[] =
+    L"A run on this vault that did not come to an end had made '%s' read-only against a save that it refused. It can "
+    L"be written again.";
+constexpr wchar_t kLeftOverHoldCheckedInText[] =
+    L"A run on this vault that did not come to an end had made '%s' read-only against a save that it refused. It stays "
+    L"read-only: the vault's file there is checked in now, and the vault keeps its local copy so.";
+constexpr wchar_t kLeftOverHoldWrittenText[] =
+    L"A run on this vault that did not come to an end had made '%s' read-only against a save that it refused. It stays "
+    L"read-only: the file there has been written since, and is not the one that run held.";
 constexpr wchar_t kNotInPlaceText[] = L"The output file '%s' could not be put in its place. It is at '%s'.";
 
 HRESULT LastError() {
@@ -378,12 +387,17 @@ void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
     if (FAILED(found)) log.Report(found, kLeftOverUnreadText);
 }
 
+// The step's own part is finished before its hold is looked at: a file that waited aside may be the one that was held.
 void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log) {
     // The run that left it may have known the root by another spelling.
     const std::wstring path = base::KnownSpelling(step.path, root_);
-    // It was held against a save that the run refused.
-    if (step.held || step.IsHoldAlone()) AllowWrites(path);
-    if (step.IsHoldAlone()) return;
+    const HRESULT finished = step.IsHoldAlone() ? S_OK : com::Attempt([&] { FinishLeftOverSetAside(step, path, log); });
+    // A record that did not tell holds apart has a hold alone where it has nothing else.
+    if (step.held || step.IsHoldAlone()) LetGoLeftOverHold(step, path, log);
+    com::Check(finished);
+}
+
+void OutputReplace::FinishLeftOverSetAside(const SetAsideStep& step, const std::wstring& path, FailureLog& log) {
     IArxVault& vault = com::Require(vault_);
     const FileLookup now = LookUpFile(vault, root_, path);
     if (FAILED(now.result)) com::Throw(now.result);
@@ -408,6 +422,24 @@ void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log
     if (!base::PathExists(path)) com::Throw(kArxFileNotFound);
     com::Check(AddAndCheckInAlone(vault, root_, path));
     log.Report(E_ABORT, base::Format(kLeftOverContentBackText, path));
+}
+
+// Only what that run made read-only is made writable, and only as that run left it: the vault keeps the local copy of
+// a file that is checked in read-only, and a file written at the path since is another's.
+void OutputReplace::LetGoLeftOverHold(const SetAsideStep& step, const std::wstring& path, FailureLog& log) {
+    if (!IsHeldAgainstWrites(path)) return;
+    if (step.held_written && base::LastWriteTime(path) != step.held_written) {
+        log.Report(E_ABORT, base::Format(kLeftOverHoldWrittenText, path));
+        return;
+    }
+    const FileLookup now = LookUpFile(com::Require(vault_), root_, path);
+    if (FAILED(now.result)) com::Throw(now.result);
+    if (now.Found() && !com::Get(*now.file, &IArxFile::GetCheckedOut)) {
+        log.Report(E_ABORT, base::Format(kLeftOverHoldCheckedInText, path));
+        return;
+    }
+    AllowWrites(path);
+    log.Report(E_ABORT, base::Format(kLeftOverHoldLetGoText, path));
 }
 
 // The file that the run checked out, or added, for its output has that output as its local copy.

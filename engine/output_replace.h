@@ -90,6 +90,8 @@ private:
                                                                  FailureLog& log);
     std::wstring PutBackRemovedContent(const std::wstring& canonical_path, Output& output, FailureLog& log);
     void FinishLeftOverStep(const SetAsideStep& step, FailureLog& log);
+    void FinishLeftOverSetAside(const SetAsideStep& step, const std::wstring& path, FailureLog& log);
+    void LetGoLeftOverHold(const SetAsideStep& step, const std::wstring& path, FailureLog& log);
     void CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log);
 
     OutputTable& table_;

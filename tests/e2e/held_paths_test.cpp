@@ -1,6 +1,7 @@
 // A save that the run refuses keeps the application from writing over what lies at its path, and only for that save:
 // a later output may take the path, and nothing stays read-only after the run, however it ends.
 #include "platform/base/file.h"
+#include "platform/base/handle.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/support/scenario.h"
@@ -156,5 +157,69 @@ TEST_F(HeldPaths, AFileHeldAndThenSetAsideComesBackWritable) {
     EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(L"Out\\W - X.dxf")), "stray");
     EXPECT_FALSE(IsReadOnly(L"Out\\W - X.dxf"));
 }
+
+// A flat pattern whose name leads back out of the export's folder is refused, and someone's checked-out work where it
+// would be written is held; the host ends before the save is over. What the run after does with the hold depends on
+// what became of the file meanwhile: only the file that the run held, still as it left it, is made writable again.
+constexpr wchar_t kHeld[] = L"Out\\W - X.dxf";
+
+struct HeldMeanwhile {
+    const char* name;
+    void (*change)(sandbox::Vault& vault, const std::wstring& held);
+    bool stays_read_only;
+    const char* told;
+};
+
+const HeldMeanwhile kHeldMeanwhile[] = {
+    {"NothingHappened", [](sandbox::Vault&, const std::wstring&) {}, false, "It can be written again."},
+    {"TheVaultCheckedItIn",
+     [](sandbox::Vault& vault, const std::wstring& held) { vault.CheckIn(vault.FileAt(held).id); }, true,
+     "It stays read-only: the vault's file there is checked in now, and the vault keeps its local copy so."},
+    {"AnotherFileWasWrittenThere",
+     [](sandbox::Vault& vault, const std::wstring& held) {
+         const std::wstring local = vault.LocalPath(held);
+         base::RemoveFile(local);
+         base::WriteBytes(local, "another's");
+         const base::Handle file(
+             CreateFileW(local.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         const FILETIME long_ago{.dwLowDateTime = 1, .dwHighDateTime = 0x01D00000};
+         SetFileTime(file.Get(), nullptr, nullptr, &long_ago);
+         SetFileAttributesW(local.c_str(), FILE_ATTRIBUTE_READONLY);
+     },
+     true, "It stays read-only: the file there has been written since, and is not the one that run held."},
+};
+
+class HeldPathsAfterAHostThatEnded : public HeldPaths, public testing::WithParamInterface<HeldMeanwhile> {};
+
+TEST_P(HeldPathsAfterAHostThatEnded, AreLetGoOnlyAsTheRunLeftThem) {
+    const json files{{{"path", "P.kvpprt"}, {"flatPatterns", {"..\\W", "Zed"}}},
+                     {{"path", base::Narrow(kHeld, CP_UTF8)}, {"checkedOut", true}, {"content", "work"}}};
+    const json scenario = FlatPatternExports(files, {L"Out\\Sub"}, /*once=*/true);
+    const json faults = json::array({kEndsAtTheLastPattern});
+    options.before_run = [](sandbox::Play& stage) {
+        base::CreateFolders(stage.vault.LocalPath(L"Out\\Sub"));
+        SetFileAttributesW(stage.vault.LocalPath(kHeld).c_str(), FILE_ATTRIBUTE_NORMAL);
+    };
+    options.before_second_run = [&](sandbox::Play& stage) {
+        ASSERT_TRUE(IsReadOnly(kHeld)) << "the run did not hold the file";
+        GetParam().change(stage.vault, kHeld);
+    };
+    Play(scenario.dump(), json{{"faults", faults}}.dump());
+
+    ASSERT_TRUE(report.at("first").at("endedHost")) << report;
+    EXPECT_EQ(IsReadOnly(kHeld), GetParam().stays_read_only);
+    const std::string told = base::Narrow(
+        base::Format(L"A run on this vault that did not come to an end had made '%s' read-only against a save that "
+                     L"it refused. ",
+                     play->vault.LocalPath(kHeld)),
+        CP_UTF8);
+    EXPECT_NE(Log().find(told + GetParam().told), std::string::npos) << Log();
+    EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "a run left steps unfinished";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeldPathsAfterAHostThatEnded, testing::ValuesIn(kHeldMeanwhile),
+                         [](const testing::TestParamInfo<HeldMeanwhile>& held) {
+                             return std::string(held.param.name);
+                         });
 
 }  // namespace

@@ -137,7 +137,7 @@ bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
     std::vector<std::wstring> taken;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
         TakeAnswer(path, asked, result, log);
-        if (asked && table_.RecordOf(table_.Outputs().at(path)).checked_out) taken.push_back(path);
+        if (asked && table_.RecordOf(table_.OutputAt(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
     return committed;
@@ -145,7 +145,7 @@ bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
 
 void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result,
                                FailureLog& log) {
-    Output* const output = asked ? &table_.Outputs().at(canonical_path) : nullptr;
+    Output* const output = asked ? &table_.OutputAt(canonical_path) : nullptr;
     // The first answer for an output that replaces a vault file can only be that the name is taken. Any other
     // failure would follow the removal.
     const bool is_trial = output && output->predecessor == Predecessor::kReplaced && !output->taken_over;
@@ -159,7 +159,7 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, canonical_path)
                                                                : std::wstring(kFileNotAdded));
     } else if (asked) {
-        const ArxItemRef item = AddedItem(com::Require(vault_), root_, result, canonical_path);
+        const ArxItemRef item = AddedItem(com::Require(vault_), result, table_.EntryAt(canonical_path).first);
         TaskFileRecord& record = table_.RecordOf(*output);
         record.document_id = item.document_id;
         record.folder_id = item.folder_id;
@@ -187,7 +187,7 @@ void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, 
     for (const std::wstring& path : paths) notices_.Send(path);
     std::vector<std::wstring> removed;
     for (const std::wstring& path : paths) {
-        if (RemovePredecessor(path, table_.Outputs().at(path), log)) removed.push_back(path);
+        if (RemovePredecessor(path, table_.OutputAt(path), log)) removed.push_back(path);
     }
     if (removed.empty()) return;
 
@@ -198,7 +198,7 @@ void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, 
     }
     std::vector<std::wstring> fates;
     for (const std::wstring& path : removed) {
-        Output& output = table_.Outputs().at(path);
+        Output& output = table_.OutputAt(path);
         if (missing.contains(path)) {
             fates.push_back(PutBackRemovedContent(path, output, log));
             continue;
@@ -227,7 +227,7 @@ std::set<std::wstring, base::LessNoCase> OutputReplace::AddReplacingOutputs(cons
     });
     std::set<std::wstring, base::LessNoCase> missing;
     for (const std::wstring& path : paths) {
-        if (!table_.RecordOf(table_.Outputs().at(path)).checked_out) missing.insert(path);
+        if (!table_.RecordOf(table_.OutputAt(path)).checked_out) missing.insert(path);
     }
     return missing;
 }
@@ -244,7 +244,7 @@ std::wstring OutputReplace::PutBackRemovedContent(const std::wstring& canonical_
     // Until it is in, the record tells that the content at the path is the removed file's.
     // Without the record the content still goes in: a later run could do no more than that.
     com::Attempt([&] { steps_.Set({.path = canonical_path, .removed_id = output.predecessor_id}); });
-    const HRESULT added = AddAndCheckInAlone(com::Require(vault_), root_, canonical_path);
+    const HRESULT added = AddAndCheckInAlone(com::Require(vault_), table_.EntryAt(canonical_path).first);
     steps_.Clear(canonical_path);
     if (SUCCEEDED(added)) return base::Format(kContentBackText, canonical_path);
     log.Report(added, base::Format(kFileNotAddedText, canonical_path));
@@ -371,12 +371,13 @@ void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
 
 void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log) {
     // The run that left it may have known the root by another spelling.
-    const std::wstring path = base::KnownSpelling(step.path, root_);
+    const SpeltPath spelt = root_.Spell(step.path);
+    const std::wstring& path = spelt;
     // It was held against a save that the run refused.
     if (step.held || step.IsHoldAlone()) AllowWrites(path);
     if (step.IsHoldAlone()) return;
     IArxVault& vault = com::Require(vault_);
-    const FileLookup now = LookUpFile(vault, root_, path);
+    const FileLookup now = LookUpFile(vault, spelt);
     if (FAILED(now.result)) com::Throw(now.result);
     const bool is_successor_in = now.Found() && step.removed_id != 0 && now.DocumentId() != step.removed_id;
     const bool was_removed = step.removed_id != 0 && !now.Found();
@@ -386,24 +387,24 @@ void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log
     if (is_successor_in) {
         if (!base::RemoveFile(step.aside) || !base::RemoveFile(step.written)) com::Throw(LastError());
         if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverSuccessorText, path));
-        CheckInLeftOver(now, path, log);
+        CheckInLeftOver(now, spelt, log);
         return;
     }
     if (!base::RemoveFile(step.written)) com::Throw(LastError());
     if (has_aside && !PutBack(step.aside, path)) com::Throw(LastError());
     if (!was_removed) {
         if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverPutBackText, path));
-        if (step.checked_out) CheckInLeftOver(now, path, log);
+        if (step.checked_out) CheckInLeftOver(now, spelt, log);
         return;
     }
     if (!base::PathExists(path)) com::Throw(kArxFileNotFound);
-    com::Check(AddAndCheckInAlone(vault, root_, path));
+    com::Check(AddAndCheckInAlone(vault, spelt));
     log.Report(E_ABORT, base::Format(kLeftOverContentBackText, path));
 }
 
 // The file that the run checked out, or added, for its output has that output as its local copy.
-void OutputReplace::CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log) {
+void OutputReplace::CheckInLeftOver(const FileLookup& now, const SpeltPath& canonical_path, FailureLog& log) {
     if (!now.Found() || !com::Get(*now.file, &IArxFile::GetCheckedOut)) return;
-    com::Check(AddAndCheckInAlone(com::Require(vault_), root_, canonical_path));
-    log.Report(E_ABORT, base::Format(kLeftOverCheckedInText, canonical_path));
+    com::Check(AddAndCheckInAlone(com::Require(vault_), canonical_path));
+    log.Report(E_ABORT, base::Format(kLeftOverCheckedInText, canonical_path.Text()));
 }

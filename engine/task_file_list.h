@@ -96,8 +96,6 @@ public:
     bool CheckVaultPath(std::wstring& path) const;
     // False when the vault refuses access to the file at the path.
     bool MayRead(const SpeltPath& path) const;
-    // A source's, or another path that the vault gave.
-    static SpeltPath AsTheVaultGave(const std::wstring& path) { return VaultRoot::AsTheVaultGave(path); }
     // Nothing for a path outside the vault.
     std::optional<SpeltPath> VaultSpelling(const std::wstring& path) const { return root_.SpellingOf(path); }
     FileLookup LookUp(const SpeltPath& path) const { return LookUpFile(*vault_, path); }

@@ -128,7 +128,8 @@ void TaskFileList::LockExistingVaultFile(const std::wstring& path) {
 
 bool TaskFileList::CheckVaultPath(std::wstring& path) const {
     base::ReplaceAll(path, placeholders::kVaultPath, root_.Path());
-    return MayRead(root_.Spell(path));
+    const auto spelt = root_.SpellingOf(path);
+    return !spelt || MayRead(*spelt);
 }
 
 bool TaskFileList::MayRead(const SpeltPath& path) const {

@@ -32,7 +32,7 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
 }
 
 // Returns the vault's failure, and throws when it does not know the file.
-HRESULT FetchLatestVersion(const TaskRun& run, const TaskFileList& files, const std::wstring& path) {
+HRESULT FetchLatestVersion(const TaskRun& run, const TaskFileList& files, const SpeltPath& path) {
     const FileLookup lookup = files.LookUp(path);
     if (FAILED(lookup.result)) return lookup.result;
 
@@ -59,11 +59,12 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
     const bool is_in_vault =
         base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath)) > 0;
     // One that leads out of the vault would not be found there.
-    if (!(is_in_vault ? files.CheckVaultPath(path) && files.IsInVault(path) : base::PathExists(path))) {
+    const auto spelt = is_in_vault ? files.VaultSpelling(path) : std::nullopt;
+    if (!(is_in_vault ? spelt && files.MayRead(*spelt) : base::PathExists(path))) {
         return Refusal(L"No Permission to access map file", path);
     }
 
-    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, files, path) : S_OK;
+    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, files, *spelt) : S_OK;
     if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
     return std::nullopt;
 }

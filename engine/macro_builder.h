@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/api/arx.h"
+#include "engine/vault_access.h"
 #include "platform/com/ptr.h"
 #include "platform/com/variant.h"
 
@@ -23,7 +24,7 @@ public:
     void Prepare(IArxVault& vault, IArxTaskInstance& instance, const std::wstring& script);
 
     // Once per file. `build_text` is the application's: "kv" and a year.
-    void SetFile(const std::wstring& path, const std::wstring& configuration, long document_id, long folder_id,
+    void SetFile(const SpeltPath& path, const std::wstring& configuration, long document_id, long folder_id,
                  long version);
     // What went out of the file so far, for a macro that is tried again.
     void SetPrintedSoFar(const std::vector<std::wstring>& labels);
@@ -66,7 +67,7 @@ private:
     using Pieces = std::vector<Piece>;
 
     struct File {
-        std::wstring path;
+        SpeltPath path;
         std::wstring configuration;
         long folder_id = 0;
         long version = 0;

@@ -58,20 +58,19 @@ bool CountsAsAdded(const BatchAddResult& result) {
     return SUCCEEDED(result.result) || result.result == kArxNameExists;
 }
 
-ArxItemRef AddedItem(IArxVault& vault, const std::wstring& root, const BatchAddResult& result,
-                     const std::wstring& path) {
+ArxItemRef AddedItem(IArxVault& vault, const BatchAddResult& result, const SpeltPath& path) {
     ArxItemRef item{result.document_id, result.folder_id};
     if (item.document_id > 0 && item.folder_id > 0) return item;
 
-    const FileLookup added = LookUpFile(vault, root, path);
+    const FileLookup added = LookUpFile(vault, path);
     if (com::Check(added.result) != S_OK) com::Throw(kArxFileNotFound);
     if (item.document_id <= 0) item.document_id = added.DocumentId();
     if (item.folder_id <= 0) item.folder_id = added.FolderId();
     return item;
 }
 
-ArxItemRef FindOrAddFile(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
-    const FileLookup existing = LookUpFile(vault, root, path);
+ArxItemRef FindOrAddFile(IArxVault& vault, const SpeltPath& path) {
+    const FileLookup existing = LookUpFile(vault, path);
     if (existing.Found()) return {existing.DocumentId(), existing.FolderId()};
 
     const auto batch = OpenUtility<IArxBatchAdd>(vault, ArxUtil_BatchAdd);
@@ -79,7 +78,7 @@ ArxItemRef FindOrAddFile(IArxVault& vault, const std::wstring& root, const std::
     const auto results = CommitBatch(*batch, 1);
     if (results.GetCount() == 0) com::Throw(E_UNEXPECTED);
     if (!CountsAsAdded(results[0])) com::Throw(results[0].result);
-    return AddedItem(vault, root, results[0], path);
+    return AddedItem(vault, results[0], path);
 }
 
 HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<ArxItemRef>& files,
@@ -93,9 +92,9 @@ HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<Arx
     return batch.Run(kArxNoWindow, callback);
 }
 
-HRESULT AddAndCheckInAlone(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
+HRESULT AddAndCheckInAlone(IArxVault& vault, const SpeltPath& path) {
     return com::Attempt([&] {
-        const ArxItemRef item = FindOrAddFile(vault, root, path);
+        const ArxItemRef item = FindOrAddFile(vault, path);
         const auto batch = OpenUtility<IArxBatchCheckIn>(vault, ArxUtil_BatchCheckIn);
         return CheckIn(*batch, vault, {item}, nullptr);
     });

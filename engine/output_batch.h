@@ -9,6 +9,7 @@
 #include "common/api/arx.h"
 #include "common/api/record_array.h"
 #include "engine/failure_log.h"
+#include "engine/vault_access.h"
 #include "platform/base/text.h"
 #include "platform/com/ptr.h"
 
@@ -38,14 +39,13 @@ private:
 bool CountsAsAdded(const BatchAddResult& result);
 
 // The ids that the result lacks are looked up.
-ArxItemRef AddedItem(IArxVault& vault, const std::wstring& root, const BatchAddResult& result,
-                     const std::wstring& path);
+ArxItemRef AddedItem(IArxVault& vault, const BatchAddResult& result, const SpeltPath& path);
 
 // The file at the path as the vault holds it, added first if it holds none.
-ArxItemRef FindOrAddFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);
+ArxItemRef FindOrAddFile(IArxVault& vault, const SpeltPath& path);
 
 // Adds the file if the vault holds none at its path, and checks it in by itself.
-HRESULT AddAndCheckInAlone(IArxVault& vault, const std::wstring& root, const std::wstring& path);
+HRESULT AddAndCheckInAlone(IArxVault& vault, const SpeltPath& path);
 
 // Checks the files in. A failure before the vault runs the check-in is thrown.
 HRESULT CheckIn(IArxBatchCheckIn& batch, IArxVault& vault, const std::vector<ArxItemRef>& files,

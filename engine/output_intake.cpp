@@ -107,9 +107,8 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
     if (base::IsDevicePath(spelt)) {
         return Refuse(replace, spelt, kRefusedName, base::Format(kDeviceText, path, spelt.substr(4)));
     }
-    // Where the application would write all the same. Spelt once: each spelling opens every folder up to the root.
-    const std::optional<std::wstring> in_vault = base::SpellingIn(spelt, root_path_);
-    const std::wstring written_at = in_vault ? *in_vault : base::KnownSpelling(spelt, root_path_);
+    // Where the application would write all the same. Spelt once: each spelling opens folders up to the root.
+    const SpeltPath written_at = root_.Spell(spelt);
     if (!base::IsPlainPath(spelt)) {
         return Refuse(replace, written_at, kRefusedName, base::Format(kUnmadeNameText, path, spelt));
     }
@@ -117,8 +116,8 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
         return Refuse(replace, written_at, kRefusedName, base::Format(kLeadsAwayText, path, folder));
     }
     // Every spelling of one file is one output, known by the spelling under which the vault would hold it.
-    const std::wstring& canonical_path = written_at;
-    const bool under_vault_root = in_vault.has_value();
+    const SpeltPath& canonical_path = written_at;
+    const bool under_vault_root = canonical_path.IsInVault();
     // Setting the log aside would lose what the macros write into it meanwhile, and taking it for an output would
     // check it in before the run's own entries are in it. So would setting aside a folder that holds it.
     if (!log_path_.empty() && base::IsSameFile(canonical_path, log_path_)) {
@@ -146,7 +145,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
         return Refuse(replace, canonical_path, kRefusedName, base::Format(kUnfilledText, path, *marker));
     }
     Announcement announced{.source = current_source_,
-                           .beside = predicted ? base::KnownSpelling(base::CanonicalPath(asked_for), root_path_) : L"",
+                           .beside = predicted ? root_.Spell(base::CanonicalPath(asked_for)).Text() : L"",
                            .name = predicted ? base::FileName(path) : L"",
                            .label = label,
                            .document = document};
@@ -213,12 +212,10 @@ std::optional<std::wstring> OutputIntake::UnfilledMarker(const std::wstring& ann
     return std::nullopt;
 }
 
-void OutputIntake::RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
+void OutputIntake::RecordOutput(OutputTable& table, const OutputReplace& replace, const SpeltPath& canonical_path,
                                 TaskFileRecord record, Announcement announced, bool predicted,
                                 OutputReplace::Step& step) {
-    // A path in the vault is in its spelling already.
-    const FileLookup existing = record.under_vault_root ? LookUpSpelt(*vault_, canonical_path)
-                                                        : LookUpFile(*vault_, root_path_, canonical_path);
+    const FileLookup existing = LookUpFile(*vault_, canonical_path);
     // While the vault cannot say, what lies at the path may be someone's unsaved work on one of its files.
     if (record.under_vault_root && existing.result != kArxFileNotFound) com::Check(existing.result);
 
@@ -293,9 +290,9 @@ void OutputIntake::ReportLostOutputs(const OutputTable& table, FailureLog& log) 
         if (table.WasWritten(output) || output.predicted) continue;
         const wchar_t* const kept = output.IsAwaitingItsPlace() ? kPredecessorKeptText : L"";
         if (base::IsFolder(path)) {
-            log.Report(kFolderInTheWay, base::Format(kFolderMadeText, path) + kept);
+            log.Report(kFolderInTheWay, base::Format(kFolderMadeText, path.Text()) + kept);
         } else {
-            log.Report(kNotWritten, base::Format(kNotSavedText, path) + kept);
+            log.Report(kNotWritten, base::Format(kNotSavedText, path.Text()) + kept);
         }
     }
 }

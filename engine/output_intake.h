@@ -20,10 +20,9 @@
 class OutputIntake {
 public:
     OutputIntake() = default;
-    OutputIntake(com::Ptr<IArxVaultEx> vault, std::wstring root_path)
-        : vault_(std::move(vault)), root_path_(std::move(root_path)) {}
+    OutputIntake(com::Ptr<IArxVaultEx> vault, VaultRoot root) : vault_(std::move(vault)), root_(std::move(root)) {}
 
-    void AddSourcePath(const std::wstring& path) { source_paths_.insert(base::KnownSpelling(path, root_path_)); }
+    void AddSourcePath(const SpeltPath& path) { source_paths_.insert(root_.InLongNames(path)); }
     void AddOutputShape(OutputPathShape shape) { output_shapes_.push_back(std::move(shape)); }
     void SetCurrentSource(const std::weak_ptr<TaskFileRecord>& source) { current_source_ = source; }
     const std::weak_ptr<TaskFileRecord>& CurrentSource() const { return current_source_; }
@@ -69,14 +68,14 @@ private:
                  const std::wstring& asked_for, const std::wstring& folder, const std::wstring& label,
                  const std::wstring& document, bool predicted);
     std::optional<std::wstring> UnfilledMarker(const std::wstring& announced) const;
-    void RecordOutput(OutputTable& table, const OutputReplace& replace, const std::wstring& canonical_path,
+    void RecordOutput(OutputTable& table, const OutputReplace& replace, const SpeltPath& canonical_path,
                       TaskFileRecord record, Announcement announced, bool predicted, OutputReplace::Step& step);
     void ClaimOutput(OutputTable& table, const std::wstring& canonical_path, Output& output, Announcement announced,
                      bool predicted);
     void SettleClaim(OutputTable& table, const std::wstring& canonical_path, Output& output);
 
     com::Ptr<IArxVaultEx> vault_;
-    std::wstring root_path_;
+    VaultRoot root_;
     std::weak_ptr<TaskFileRecord> current_source_;
     // By the spelling that the vault knows.
     std::set<std::wstring, base::LessNoCase> source_paths_;

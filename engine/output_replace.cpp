@@ -155,7 +155,7 @@ bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
     std::vector<std::wstring> taken;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
         TakeAnswer(path, asked, result, log);
-        if (asked && table_.RecordOf(table_.Outputs().at(path)).checked_out) taken.push_back(path);
+        if (asked && table_.RecordOf(table_.OutputAt(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
     return committed;
@@ -163,7 +163,7 @@ bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
 
 void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result,
                                FailureLog& log) {
-    Output* const output = asked ? &table_.Outputs().at(canonical_path) : nullptr;
+    Output* const output = asked ? &table_.OutputAt(canonical_path) : nullptr;
     // The first answer for an output that replaces a vault file can only be that the name is taken. Any other
     // failure would follow the removal.
     const bool is_trial = output && output->predecessor == Predecessor::kReplaced && !output->taken_over;
@@ -177,7 +177,7 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, canonical_path)
                                                                : std::wstring(kFileNotAdded));
     } else if (asked) {
-        const ArxItemRef item = AddedItem(com::Require(vault_), root_, result, canonical_path);
+        const ArxItemRef item = AddedItem(com::Require(vault_), result, table_.EntryAt(canonical_path).first);
         TaskFileRecord& record = table_.RecordOf(*output);
         record.document_id = item.document_id;
         record.folder_id = item.folder_id;
@@ -205,7 +205,7 @@ void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, 
     for (const std::wstring& path : paths) notices_.Send(path);
     std::vector<std::wstring> removed;
     for (const std::wstring& path : paths) {
-        if (RemovePredecessor(path, table_.Outputs().at(path), log)) removed.push_back(path);
+        if (RemovePredecessor(path, table_.OutputAt(path), log)) removed.push_back(path);
     }
     if (removed.empty()) return;
 
@@ -216,7 +216,7 @@ void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, 
     }
     std::vector<std::wstring> fates;
     for (const std::wstring& path : removed) {
-        Output& output = table_.Outputs().at(path);
+        Output& output = table_.OutputAt(path);
         if (missing.contains(path)) {
             fates.push_back(PutBackRemovedContent(path, output, log));
             continue;
@@ -245,7 +245,7 @@ std::set<std::wstring, base::LessNoCase> OutputReplace::AddReplacingOutputs(cons
     });
     std::set<std::wstring, base::LessNoCase> missing;
     for (const std::wstring& path : paths) {
-        if (!table_.RecordOf(table_.Outputs().at(path)).checked_out) missing.insert(path);
+        if (!table_.RecordOf(table_.OutputAt(path)).checked_out) missing.insert(path);
     }
     return missing;
 }
@@ -262,7 +262,7 @@ std::wstring OutputReplace::PutBackRemovedContent(const std::wstring& canonical_
     // Until it is in, the record tells that the content at the path is the removed file's.
     // Without the record the content still goes in: a later run could do no more than that.
     com::Attempt([&] { steps_.Set({.path = canonical_path, .removed_id = output.predecessor_id}); });
-    const HRESULT added = AddAndCheckInAlone(com::Require(vault_), root_, canonical_path);
+    const HRESULT added = AddAndCheckInAlone(com::Require(vault_), table_.EntryAt(canonical_path).first);
     steps_.Clear(canonical_path);
     if (SUCCEEDED(added)) return base::Format(kContentBackText, canonical_path);
     log.Report(added, base::Format(kFileNotAddedText, canonical_path));
@@ -390,16 +390,17 @@ void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
 // The step's own part is finished before its hold is looked at: a file that waited aside may be the one that was held.
 void OutputReplace::FinishLeftOverStep(const SetAsideStep& step, FailureLog& log) {
     // The run that left it may have known the root by another spelling.
-    const std::wstring path = base::KnownSpelling(step.path, root_);
+    const SpeltPath path = root_.Spell(step.path);
     const HRESULT finished = step.IsHoldAlone() ? S_OK : com::Attempt([&] { FinishLeftOverSetAside(step, path, log); });
     // A record that did not tell holds apart has a hold alone where it has nothing else.
     if (step.held || step.IsHoldAlone()) LetGoLeftOverHold(step, path, log);
     com::Check(finished);
 }
 
-void OutputReplace::FinishLeftOverSetAside(const SetAsideStep& step, const std::wstring& path, FailureLog& log) {
+void OutputReplace::FinishLeftOverSetAside(const SetAsideStep& step, const SpeltPath& spelt, FailureLog& log) {
+    const std::wstring& path = spelt;
     IArxVault& vault = com::Require(vault_);
-    const FileLookup now = LookUpFile(vault, root_, path);
+    const FileLookup now = LookUpFile(vault, spelt);
     if (FAILED(now.result)) com::Throw(now.result);
     const bool is_successor_in = now.Found() && step.removed_id != 0 && now.DocumentId() != step.removed_id;
     const bool was_removed = step.removed_id != 0 && !now.Found();
@@ -409,30 +410,31 @@ void OutputReplace::FinishLeftOverSetAside(const SetAsideStep& step, const std::
     if (is_successor_in) {
         if (!base::RemoveFile(step.aside) || !base::RemoveFile(step.written)) com::Throw(LastError());
         if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverSuccessorText, path));
-        CheckInLeftOver(now, path, log);
+        CheckInLeftOver(now, spelt, log);
         return;
     }
     if (!base::RemoveFile(step.written)) com::Throw(LastError());
     if (has_aside && !PutBack(step.aside, path)) com::Throw(LastError());
     if (!was_removed) {
         if (has_aside || has_written) log.Report(E_ABORT, base::Format(kLeftOverPutBackText, path));
-        if (step.checked_out) CheckInLeftOver(now, path, log);
+        if (step.checked_out) CheckInLeftOver(now, spelt, log);
         return;
     }
     if (!base::PathExists(path)) com::Throw(kArxFileNotFound);
-    com::Check(AddAndCheckInAlone(vault, root_, path));
+    com::Check(AddAndCheckInAlone(vault, spelt));
     log.Report(E_ABORT, base::Format(kLeftOverContentBackText, path));
 }
 
 // Only what that run made read-only is made writable, and only as that run left it: the vault keeps the local copy of
 // a file that is checked in read-only, and a file written at the path since is another's.
-void OutputReplace::LetGoLeftOverHold(const SetAsideStep& step, const std::wstring& path, FailureLog& log) {
+void OutputReplace::LetGoLeftOverHold(const SetAsideStep& step, const SpeltPath& spelt, FailureLog& log) {
+    const std::wstring& path = spelt;
     if (!IsHeldAgainstWrites(path)) return;
     if (step.held_written && base::LastWriteTime(path) != step.held_written) {
         log.Report(E_ABORT, base::Format(kLeftOverHoldWrittenText, path));
         return;
     }
-    const FileLookup now = LookUpFile(com::Require(vault_), root_, path);
+    const FileLookup now = LookUpFile(com::Require(vault_), spelt);
     if (FAILED(now.result)) com::Throw(now.result);
     if (now.Found() && !com::Get(*now.file, &IArxFile::GetCheckedOut)) {
         log.Report(E_ABORT, base::Format(kLeftOverHoldCheckedInText, path));
@@ -443,8 +445,8 @@ void OutputReplace::LetGoLeftOverHold(const SetAsideStep& step, const std::wstri
 }
 
 // The file that the run checked out, or added, for its output has that output as its local copy.
-void OutputReplace::CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log) {
+void OutputReplace::CheckInLeftOver(const FileLookup& now, const SpeltPath& canonical_path, FailureLog& log) {
     if (!now.Found() || !com::Get(*now.file, &IArxFile::GetCheckedOut)) return;
-    com::Check(AddAndCheckInAlone(com::Require(vault_), root_, canonical_path));
-    log.Report(E_ABORT, base::Format(kLeftOverCheckedInText, canonical_path));
+    com::Check(AddAndCheckInAlone(com::Require(vault_), canonical_path));
+    log.Report(E_ABORT, base::Format(kLeftOverCheckedInText, canonical_path.Text()));
 }

@@ -24,7 +24,7 @@ class OutputReplace {
 public:
     // The vault may be missing until a step needs it.
     OutputReplace(OutputTable& table, UnfinishedSteps& steps, OutputPathNotices& notices, IArxVault* vault,
-                  const std::wstring& root, bool replace_outputs)
+                  const VaultRoot& root, bool replace_outputs)
         : table_(table),
           steps_(steps),
           notices_(notices),
@@ -90,14 +90,14 @@ private:
                                                                  FailureLog& log);
     std::wstring PutBackRemovedContent(const std::wstring& canonical_path, Output& output, FailureLog& log);
     void FinishLeftOverStep(const SetAsideStep& step, FailureLog& log);
-    void FinishLeftOverSetAside(const SetAsideStep& step, const std::wstring& path, FailureLog& log);
-    void LetGoLeftOverHold(const SetAsideStep& step, const std::wstring& path, FailureLog& log);
-    void CheckInLeftOver(const FileLookup& now, const std::wstring& canonical_path, FailureLog& log);
+    void FinishLeftOverSetAside(const SetAsideStep& step, const SpeltPath& spelt, FailureLog& log);
+    void LetGoLeftOverHold(const SetAsideStep& step, const SpeltPath& spelt, FailureLog& log);
+    void CheckInLeftOver(const FileLookup& now, const SpeltPath& canonical_path, FailureLog& log);
 
     OutputTable& table_;
     UnfinishedSteps& steps_;
     OutputPathNotices& notices_;
     IArxVault* vault_;
-    const std::wstring& root_;
+    const VaultRoot& root_;
     bool replace_outputs_;
 };

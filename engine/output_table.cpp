@@ -13,10 +13,34 @@ std::optional<base::FileTime> SettledWriteTime(const std::wstring& path) {
     return written;
 }
 
-void OutputTable::Add(const std::wstring& canonical_path, TaskFileRecord record, Output output) {
+void OutputTable::Add(const SpeltPath& canonical_path, TaskFileRecord record, Output output) {
     output.record = records_.size();
     records_.push_back(std::move(record));
     outputs_.emplace(canonical_path, std::move(output));
+}
+
+namespace {
+
+template <class Outputs>
+auto& EntryIn(Outputs& outputs, std::wstring_view path) {
+    const auto found = outputs.find(path);
+    if (found == outputs.end()) com::Throw(E_UNEXPECTED);
+    return *found;
+}
+
+}  // namespace
+
+OutputTable::OutputMap::value_type& OutputTable::EntryAt(std::wstring_view path) {
+    return EntryIn(outputs_, path);
+}
+
+const OutputTable::OutputMap::value_type& OutputTable::EntryAt(std::wstring_view path) const {
+    return EntryIn(outputs_, path);
+}
+
+void OutputTable::AddLog(const SpeltPath& spelt, TaskFileRecord record) {
+    log_path_ = spelt;
+    records_.push_back(std::move(record));
 }
 
 // A folder that a script made at the path is no output.
@@ -46,12 +70,13 @@ bool OutputTable::LogFileExists() const {
         records_, [](const TaskFileRecord& record) { return record.log_file && base::PathExists(record.path); });
 }
 
-HRESULT OutputTable::CollectOutputIds(IArxVault* vault, const std::wstring& root,
-                                      std::vector<TaskResultRecord>& results, bool include_log) const {
+HRESULT OutputTable::CollectOutputIds(IArxVault* vault, std::vector<TaskResultRecord>& results,
+                                      bool include_log) const {
     return com::Attempt([&] {
         for (const TaskFileRecord& record : records_) {
             if (!IsExistingOutput(record, include_log, /*include_outside_root=*/false)) continue;
-            const FileLookup output = LookUpFile(com::Require(vault), root, record.path);
+            const SpeltPath& spelt = record.log_file ? *log_path_ : EntryAt(base::CanonicalPath(record.path)).first;
+            const FileLookup output = LookUpFile(com::Require(vault), spelt);
             if (com::Check(output.result) != S_OK) continue;
             results.push_back({output.DocumentId(), ArxItem_File, output.FolderId(), output.CurrentVersion()});
         }
@@ -62,7 +87,7 @@ std::vector<ConvertedFile> OutputTable::ConvertedFiles() const {
     std::vector<ConvertedFile> files;
     for (const TaskFileRecord& record : records_) {
         const auto source = record.source.lock();
-        if (record.checked_out && source && WasWritten(outputs_.at(base::CanonicalPath(record.path)))) {
+        if (record.checked_out && source && WasWritten(OutputAt(base::CanonicalPath(record.path)))) {
             files.push_back({record, source});
         }
     }

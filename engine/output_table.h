@@ -73,23 +73,30 @@ struct ConvertedFile {
 // A time of writing that the next write is sure to change.
 std::optional<base::FileTime> SettledWriteTime(const std::wstring& path);
 
-// The run's records in the order they came, and its outputs by canonical path.
+// The run's records in the order they came, and its outputs by the path as the vault would spell it.
 class OutputTable {
 public:
+    using OutputMap = std::map<SpeltPath, Output, base::LessNoCase>;
+
     std::vector<TaskFileRecord>& Records() { return records_; }
     const std::vector<TaskFileRecord>& Records() const { return records_; }
-    std::map<std::wstring, Output, base::LessNoCase>& Outputs() { return outputs_; }
-    const std::map<std::wstring, Output, base::LessNoCase>& Outputs() const { return outputs_; }
+    OutputMap& Outputs() { return outputs_; }
+    const OutputMap& Outputs() const { return outputs_; }
 
     TaskFileRecord& RecordOf(const Output& output) { return records_[output.record]; }
-    void Add(const std::wstring& canonical_path, TaskFileRecord record, Output output);
+    // Of an output that the table holds, however its path is spelt. The entry holds the spelling.
+    OutputMap::value_type& EntryAt(std::wstring_view path);
+    const OutputMap::value_type& EntryAt(std::wstring_view path) const;
+    Output& OutputAt(std::wstring_view path) { return EntryAt(path).second; }
+    const Output& OutputAt(std::wstring_view path) const { return EntryAt(path).second; }
+    void Add(const SpeltPath& canonical_path, TaskFileRecord record, Output output);
     void AddRecord(TaskFileRecord record) { records_.push_back(std::move(record)); }
+    void AddLog(const SpeltPath& spelt, TaskFileRecord record);
 
     bool WasWritten(const Output& output) const;
     int CountExistingOutputs(bool include_log, bool include_outside_root) const;
     bool LogFileExists() const;
-    HRESULT CollectOutputIds(IArxVault* vault, const std::wstring& root, std::vector<TaskResultRecord>& results,
-                             bool include_log) const;
+    HRESULT CollectOutputIds(IArxVault* vault, std::vector<TaskResultRecord>& results, bool include_log) const;
     // An output that was not saved still has its old content, which the source no longer describes.
     std::vector<ConvertedFile> ConvertedFiles() const;
 
@@ -97,5 +104,6 @@ private:
     bool IsExistingOutput(const TaskFileRecord& record, bool include_log, bool include_outside_root) const;
 
     std::vector<TaskFileRecord> records_;
-    std::map<std::wstring, Output, base::LessNoCase> outputs_;
+    OutputMap outputs_;
+    std::optional<SpeltPath> log_path_;
 };

@@ -100,9 +100,9 @@ HRESULT TaskFileList::Init(IArxVaultEx* vault, TaskType task_type, bool replace_
         vault_ = vault;
         task_type_ = task_type;
         replace_outputs_ = replace_outputs;
-        root_path_ = com::Get(*vault_, &IArxVault::GetRootPath);
-        intake_ = OutputIntake(vault_, root_path_);
-        steps_.Begin(com::Get(*vault_, &IArxVault::GetVaultName), root_path_);
+        root_ = VaultRoot(com::Get(*vault_, &IArxVault::GetRootPath));
+        intake_ = OutputIntake(vault_, root_);
+        steps_.Begin(com::Get(*vault_, &IArxVault::GetVaultName), root_.Path());
     });
 }
 
@@ -136,7 +136,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     DropRepeatedSources(sources, in_folders);
     if (!get_files) return;
 
-    for (const auto& source : sources) intake_.AddSourcePath(source->path);
+    for (const auto& source : sources) intake_.AddSourcePath(VaultRoot::AsTheVaultGave(source->path));
     if (task_type_ == TaskType::Convert) {
         std::vector<std::wstring> patterns;
         for (const wchar_t* pattern : {vars::kOutputPath, vars::kOutputPath2}) {
@@ -266,5 +266,5 @@ bool TaskFileList::LogFileExists() const {
 }
 
 HRESULT TaskFileList::CollectOutputIds(std::vector<TaskResultRecord>& results, bool include_log) const {
-    return table_.CollectOutputIds(vault_.Get(), root_path_, results, include_log);
+    return table_.CollectOutputIds(vault_.Get(), results, include_log);
 }

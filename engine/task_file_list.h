@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,11 @@ public:
 
     // Expands <VaultPath> in the path. False when the vault refuses access to the file.
     bool CheckVaultPath(std::wstring& path) const;
-    // The file at the path, however that is spelt.
-    FileLookup LookUp(const std::wstring& path) const { return LookUpFile(*vault_, root_path_, path); }
-    bool IsInVault(const std::wstring& path) const { return VaultSpelling(root_path_, path).has_value(); }
+    // False when the vault refuses access to the file at the path.
+    bool MayRead(const SpeltPath& path) const;
+    // Nothing for a path outside the vault.
+    std::optional<SpeltPath> VaultSpelling(const std::wstring& path) const { return root_.SpellingOf(path); }
+    FileLookup LookUp(const SpeltPath& path) const { return LookUpFile(*vault_, path); }
 
     // Puts back, or brings into the vault, what runs on this vault that never came to an end left aside, and says in
     // the error log what it found and did. The result is the first failure that could not be written there.
@@ -105,17 +108,23 @@ private:
     static void AddFolderFiles(IArxFolder& folder, TaskType task_type, SourceRecords& sources);
     void ResolveSourceVersions(const SourceRecords& sources) const;
 
-    OutputReplace Replace() { return {table_, steps_, notices_, vault_.Get(), root_path_, replace_outputs_}; }
+    OutputReplace Replace() { return {table_, steps_, notices_, vault_.Get(), root_, replace_outputs_}; }
     bool AddNewOutputs(IArxVault& vault, FailureLog& log);
     // False when the check-in did not take place.
     bool CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, FailureLog& log);
 
     com::Ptr<IArxVaultEx> vault_;
-    std::wstring root_path_;
+    VaultRoot root_;
     TaskType task_type_ = TaskType::Unknown;
     bool replace_outputs_ = false;
     OutputTable table_;
     OutputIntake intake_;
     UnfinishedSteps steps_;  // What waits aside, for the run that comes after one that never ended.
     OutputPathNotices notices_;
+    // The error log's, as the run was given it and as it spelt it.
+    struct LogPath {
+        std::wstring given;
+        SpeltPath spelt;
+    };
+    std::optional<LogPath> log_path_;
 };

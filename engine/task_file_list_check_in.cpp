@@ -71,7 +71,7 @@ bool TaskFileList::AddNewOutputs(IArxVault& vault, FailureLog& log) {
             continue;
         const std::wstring path = base::CanonicalPath(record.path);
         // A new version is checked out once the new files are in.
-        const Output& output = table_.Outputs().at(path);
+        const Output& output = table_.OutputAt(path);
         if (output.dropped || output.predecessor == Predecessor::kNewVersion) continue;
         if (!batch.Add(path, base::Format(kAddFileFailed, record.path), log)) any_refused = true;
     }
@@ -86,7 +86,7 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
     if (files.empty()) return true;
 
     const auto describe_outputs = [&] {
-        UpdateOutputCards(*vault_, root_path_, instance, table_.ConvertedFiles());
+        UpdateOutputCards(*vault_, instance, table_.ConvertedFiles());
         if (!AddReferencesToSource(*vault_, instance, table_.ConvertedFiles())) {
             log.Report(E_FAIL, kCardsOrReferencesFailed);
         }
@@ -104,28 +104,36 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
 HRESULT TaskFileList::AddAndCheckInFile(const std::wstring& path) {
     if (!base::PathExists(path)) return S_FALSE;
     return com::Attempt([&] {
-        const ArxItemRef item = FindOrAddFile(*vault_, root_path_, base::KnownSpelling(path, root_path_));
+        // Spelt when it was locked, unless it was not.
+        const SpeltPath spelt =
+            log_path_ && base::EqualsNoCase(log_path_->given, path) ? log_path_->spelt : root_.Spell(path);
+        const ArxItemRef item = FindOrAddFile(*vault_, spelt);
         const auto batch = OpenUtility<IArxBatchCheckIn>(*vault_, ArxUtil_BatchCheckIn);
-        table_.AddRecord({.path = path,
-                          .document_id = item.document_id,
-                          .folder_id = item.folder_id,
-                          .log_file = true,
-                          .under_vault_root = true});
+        table_.AddLog(spelt, {.path = path,
+                              .document_id = item.document_id,
+                              .folder_id = item.folder_id,
+                              .log_file = true,
+                              .under_vault_root = true});
         return CheckIn(*batch, *vault_, {item}, nullptr);
     });
 }
 
 void TaskFileList::LockExistingVaultFile(const std::wstring& path) {
     if (path.empty()) return;
-    const std::wstring log_path = base::KnownSpelling(path, root_path_);
+    const SpeltPath& log_path = log_path_.emplace(LogPath{path, root_.Spell(path)}).spelt;
     intake_.SetLogPath(log_path);
-    const FileLookup existing = LookUpFile(*vault_, root_path_, log_path);
+    const FileLookup existing = LookUpFile(*vault_, log_path);
     if (existing.Found()) com::Attempt([&] { existing.EnsureCheckedOut(); });
 }
 
 bool TaskFileList::CheckVaultPath(std::wstring& path) const {
-    base::ReplaceAll(path, placeholders::kVaultPath, root_path_);
-    const FileLookup existing = LookUpFile(*vault_, root_path_, path);
+    base::ReplaceAll(path, placeholders::kVaultPath, root_.Path());
+    const auto spelt = root_.SpellingOf(path);
+    return !spelt || MayRead(*spelt);
+}
+
+bool TaskFileList::MayRead(const SpeltPath& path) const {
+    const FileLookup existing = LookUpFile(*vault_, path);
     if (existing.result == kArxNoPermission) return false;
     if (FAILED(existing.result) || !existing.folder || !existing.file) return true;
 

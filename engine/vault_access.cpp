@@ -4,6 +4,7 @@
 #include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 #include "platform/base/scope_exit.h"
+#include "platform/base/text.h"
 
 bool HasMore(IArxPosition& position) {
     return com::Check(position.AtEnd()) == S_FALSE;
@@ -13,27 +14,36 @@ void FileLookup::EnsureCheckedOut() const {
     if (!com::Get(*file, &IArxFile::GetCheckedOut)) com::Check(file->CheckOut(FolderId(), kArxNoWindow, 0));
 }
 
-std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::wstring& path) {
-    if (root.empty()) return base::CanonicalPath(path);
-    return base::SpellingIn(path, root);
+std::optional<SpeltPath> VaultRoot::SpellingOf(std::wstring_view path) const {
+    if (path_.empty()) return SpeltPath(base::CanonicalPath(path), true);
+    auto spelling = folder_.SpellingOf(path);
+    if (!spelling) return std::nullopt;
+    return SpeltPath(std::move(*spelling), true);
 }
 
-FileLookup LookUpFile(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
-    const auto spelling = VaultSpelling(root, path);
-    return spelling ? LookUpSpelt(vault, *spelling) : FileLookup{};
+SpeltPath VaultRoot::Spell(std::wstring_view path) const {
+    if (auto spelling = SpellingOf(path)) return std::move(*spelling);
+    return SpeltPath(base::InLongNames(path), false);
 }
 
-FileLookup LookUpSpelt(IArxVault& vault, const std::wstring& spelling) {
+std::wstring VaultRoot::InLongNames(const SpeltPath& path) const {
+    const std::wstring& text = path.Text();
+    const std::wstring& given = folder_.AsGiven();
+    const bool is_below = !given.empty() && base::StartsWithNoCase(text, given) &&
+                          (text.size() == given.size() || text[given.size()] == L'\\');
+    return is_below ? folder_.InLongNames() + text.substr(given.size()) : text;
+}
+
+FileLookup LookUpFile(IArxVault& vault, const SpeltPath& path) {
     FileLookup lookup;
-    lookup.result = vault.FindFileByPath(com::Bstr(spelling), lookup.folder.Put(), lookup.file.Put());
+    if (!path.IsInVault()) return lookup;
+    lookup.result = vault.FindFileByPath(com::Bstr(path.Text()), lookup.folder.Put(), lookup.file.Put());
     return lookup;
 }
 
-com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
+com::Ptr<IArxFile> RequireFile(IArxVault& vault, const SpeltPath& path) {
     com::Ptr<IArxFile> file;
-    if (const auto spelling = VaultSpelling(root, path)) {
-        file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(*spelling), nullptr);
-    }
+    if (path.IsInVault()) file = com::Get(vault, &IArxVault::FindFileByPath, com::Bstr(path.Text()), nullptr);
     com::Require(file.Get());
     return file;
 }

@@ -4,9 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/api/arx.h"
+#include "platform/base/file_identity.h"
 #include "platform/com/get.h"
 
 template <class Interface>
@@ -29,18 +31,55 @@ struct FileLookup {
     void EnsureCheckedOut() const;
 };
 
-// The vault's own spelling of a path in it, however that is spelt (short names, letter case, a second mapping of a
-// folder): the root as the vault gives it, in long names, and the steps below by the names that their folders hold.
-// Nothing for a path outside the vault. Without a root, the path as Windows reads it.
-std::optional<std::wstring> VaultSpelling(const std::wstring& root, const std::wstring& path);
+// A path in the vault's own spelling, however it was spelt where it came from (short names, letter case, a second
+// mapping of a folder): the root as the vault gives it, in long names, and the steps below by the names that their
+// folders hold. Spelling a path opens its folders up to the root, so the run spells each path that comes to it as text
+// once, and carries the spelling in this. A path that the vault gives is in its spelling already.
+class SpeltPath {
+public:
+    SpeltPath() = default;  // Empty, outside the vault.
 
-// Both look a file up by the vault's own spelling of its path. A path outside the vault is not in it.
-FileLookup LookUpFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);
-// For a path that is already in the vault's own spelling.
-FileLookup LookUpSpelt(IArxVault& vault, const std::wstring& spelling);
+    const std::wstring& Text() const { return text_; }
+    operator const std::wstring&() const { return text_; }
+    operator std::wstring_view() const { return text_; }
+    // Outside it, the vault is not asked.
+    bool IsInVault() const { return is_in_vault_; }
 
+private:
+    friend class VaultRoot;
+    SpeltPath(std::wstring text, bool is_in_vault) : text_(std::move(text)), is_in_vault_(is_in_vault) {}
+
+    std::wstring text_;
+    bool is_in_vault_ = false;
+};
+
+// The vault's root, known once for a run, which spells the paths that come to the run as text.
+class VaultRoot {
+public:
+    VaultRoot() = default;
+    explicit VaultRoot(std::wstring path) : path_(std::move(path)), folder_(path_) {}
+
+    // As the vault gave it.
+    const std::wstring& Path() const { return path_; }
+    // Nothing for a path outside the vault. Without a root, the path as Windows reads it.
+    std::optional<SpeltPath> SpellingOf(std::wstring_view path) const;
+    // Outside the vault, the path with the long names of the steps that exist.
+    SpeltPath Spell(std::wstring_view path) const;
+    // A path of the vault's that it gave, as it stands.
+    static SpeltPath AsTheVaultGave(std::wstring path) { return SpeltPath(std::move(path), true); }
+    // The vault may give its root in short names, which a spelling has long: a path that it gave, to compare with
+    // those that were spelt.
+    std::wstring InLongNames(const SpeltPath& path) const;
+
+private:
+    std::wstring path_;
+    base::KnownFolder folder_{L""};
+};
+
+// The vault's file at the path, as the spelling stands. A path outside the vault is not in it.
+FileLookup LookUpFile(IArxVault& vault, const SpeltPath& path);
 // Throws E_POINTER for a path that the vault does not hold.
-com::Ptr<IArxFile> RequireFile(IArxVault& vault, const std::wstring& root, const std::wstring& path);
+com::Ptr<IArxFile> RequireFile(IArxVault& vault, const SpeltPath& path);
 
 // The data card of one version of a file.
 struct DataCard {

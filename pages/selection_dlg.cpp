@@ -118,12 +118,13 @@ void CSelectionDlg::OnAddFiles() {
                           com::Bstr(Translate(kSelectFiles)), paths.Put()) != S_OK) {
         return;
     }
+    const VaultRoot root(vault_root_);
     for (const auto position = com::Get(*paths, &IArxStringList::GetFirstPosition); HasMore(*position);) {
-        const std::wstring path = com::Get(*paths, &IArxStringList::GetNextString, position.Get());
-        const FileLookup picked = LookUpFile(*vault_, vault_root_, path);
+        const auto path = root.SpellingOf(com::Get(*paths, &IArxStringList::GetNextString, position.Get()));
+        if (!path) continue;
+        const FileLookup picked = LookUpFile(*vault_, *path);
         if (com::Check(picked.result) != S_OK) continue;
-        SelectionEntry entry{VaultSpelling(vault_root_, path).value_or(path), picked.DocumentId(), ArxItem_File,
-                             picked.FolderId()};
+        SelectionEntry entry{path->Text(), picked.DocumentId(), ArxItem_File, picked.FolderId()};
         picked.file->GetCurrentVersion(&entry.version);  // Version 0, the latest, does as well.
         AddPath(std::move(entry));
     }

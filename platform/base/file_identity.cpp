@@ -75,27 +75,6 @@ std::vector<std::wstring> AsNamedIn(std::wstring folder, const std::vector<std::
     return names;
 }
 
-// The steps of a place below the folder, by any spelling of either.
-std::optional<std::vector<std::wstring>> NamesBelow(std::wstring_view path, std::wstring_view folder) {
-    const std::wstring canonical_path = CanonicalPath(path);
-    const std::wstring spelt_folder = WithoutTrailingBackslash(CanonicalPath(folder));
-    const auto folder_identity = IdentityOf(folder);
-    std::optional<std::vector<std::wstring>> names;
-    if (folder_identity && folder_identity->rest.empty()) {
-        WalkUp(canonical_path, [&](const Ancestor& at) {
-            if (IdentityOfExisting(at.folder) != folder_identity) return false;
-            names = AsNamedIn(spelt_folder, at.rest);
-            return true;
-        });
-    } else if (IsInFolder(canonical_path, folder)) {
-        // Nothing of it is there yet to tell.
-        const std::wstring rest =
-            TrimLeft(canonical_path.substr(std::min(canonical_path.size(), spelt_folder.size())), L"\\");
-        names = rest.empty() ? std::vector<std::wstring>() : Split(rest, L"\\");
-    }
-    return names;
-}
-
 std::wstring LongForm(const std::wstring& canonical_path) {
     std::wstring result = canonical_path;
     WalkUp(canonical_path, [&](const Ancestor& at) {
@@ -140,20 +119,63 @@ bool LiesInFolder(std::wstring_view path, std::wstring_view folder) {
     return found;
 }
 
-std::optional<std::wstring> SpellingIn(std::wstring_view path, std::wstring_view folder) {
-    const auto names = NamesBelow(path, folder);
-    if (!names) return std::nullopt;
-    return LongForm(Joined(WithoutTrailingBackslash(CanonicalPath(folder)), *names));
+KnownFolder::KnownFolder(std::wstring_view folder)
+    : spelt_(WithoutTrailingBackslash(CanonicalPath(folder))),
+      identity_(IdentityOf(folder)),
+      long_form_(LongForm(spelt_)) {}
+
+// The steps of a place below the folder, by any spelling of either.
+std::optional<std::vector<std::wstring>> KnownFolder::NamesBelow(std::wstring_view path) const {
+    const std::wstring canonical_path = CanonicalPath(path);
+    std::optional<std::vector<std::wstring>> names;
+    if (identity_ && identity_->rest.empty()) {
+        WalkUp(canonical_path, [&](const Ancestor& at) {
+            // Spelt as it is given, it is known without opening it again.
+            const bool is_folder =
+                EqualsNoCase(WithoutTrailingBackslash(at.folder), spelt_) || IdentityOfExisting(at.folder) == identity_;
+            if (is_folder) names = AsNamedIn(spelt_, at.rest);
+            return is_folder;
+        });
+    } else if (IsInFolder(canonical_path, spelt_)) {
+        // Nothing of it is there yet to tell.
+        const std::wstring rest =
+            TrimLeft(canonical_path.substr(std::min(canonical_path.size(), spelt_.size())), L"\\");
+        names = rest.empty() ? std::vector<std::wstring>() : Split(rest, L"\\");
+    }
+    return names;
 }
 
-std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view folder) {
-    const auto names = NamesBelow(path, folder);
+// The steps below the folder are named as their folders hold them, which are their long names already.
+std::optional<std::wstring> KnownFolder::SpellingOf(std::wstring_view path) const {
+    const auto names = NamesBelow(path);
+    if (!names) return std::nullopt;
+    return Joined(long_form_, *names);
+}
+
+std::optional<std::wstring> KnownFolder::StepsTo(std::wstring_view path) const {
+    const auto names = NamesBelow(path);
     if (!names) return std::nullopt;
     return Join(*names, L"\\");
 }
 
+std::wstring KnownFolder::KnownSpellingOf(std::wstring_view path) const {
+    return SpellingOf(path).value_or(base::InLongNames(path));
+}
+
+std::optional<std::wstring> SpellingIn(std::wstring_view path, std::wstring_view folder) {
+    return KnownFolder(folder).SpellingOf(path);
+}
+
+std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view folder) {
+    return KnownFolder(folder).StepsTo(path);
+}
+
+std::wstring InLongNames(std::wstring_view path) {
+    return LongForm(CanonicalPath(path));
+}
+
 std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root) {
-    return SpellingIn(path, root).value_or(LongForm(CanonicalPath(path)));
+    return KnownFolder(root).KnownSpellingOf(path);
 }
 
 }  // namespace base

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -28,12 +29,36 @@ bool IsSameFile(std::wstring_view path, std::wstring_view other);
 // Whether the path opens the folder or something in it at any depth, however the two are spelt.
 bool LiesInFolder(std::wstring_view path, std::wstring_view folder);
 
+// A folder that many places are spelt in, its identity and long names known once: they stand while it does.
+class KnownFolder {
+public:
+    explicit KnownFolder(std::wstring_view folder);
+
+    // As SpellingIn, StepsBelow and KnownSpelling below, with this folder.
+    std::optional<std::wstring> SpellingOf(std::wstring_view path) const;
+    std::optional<std::wstring> StepsTo(std::wstring_view path) const;
+    std::wstring KnownSpellingOf(std::wstring_view path) const;
+    // Canonical, as it is given; and in long names.
+    const std::wstring& AsGiven() const { return spelt_; }
+    const std::wstring& InLongNames() const { return long_form_; }
+
+private:
+    std::optional<std::vector<std::wstring>> NamesBelow(std::wstring_view path) const;
+
+    std::wstring spelt_;  // As it is given, canonical.
+    std::optional<FileIdentity> identity_;
+    std::wstring long_form_;
+};
+
 // The spelling of a place in `folder` or the folder itself, by any spelling of either: the folder as it is given, in
 // long names, and the steps below it by the names that their folders hold. Nothing for a place outside the folder.
 std::optional<std::wstring> SpellingIn(std::wstring_view path, std::wstring_view folder);
 
 // Those steps below the folder, without a leading backslash; empty for the folder itself.
 std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view folder);
+
+// The path as Windows reads it, with the long names of the steps that exist.
+std::wstring InLongNames(std::wstring_view path);
 
 // The one spelling of the place that a path opens: for a place in `root` by any spelling, its spelling there;
 // otherwise the path with the long names of the steps that exist.

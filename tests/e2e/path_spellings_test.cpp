@@ -35,6 +35,14 @@ protected:
 
     // The output's folder holds a checked-in file with content of its own.
     const sandbox::File& PutOldOutput() { return vault.Put({.path = L"Out\\a.pdf", .content = "old"}); }
+
+    // The run's result names the file in the version that the vault holds now.
+    bool IsReported(const sandbox::File& file) const {
+        return std::ranges::any_of(LastStatus().files, [&](const TaskResultRecord& record) {
+            return record.document_id == file.id && record.folder_id == file.folder_id &&
+                   record.version == file.version;
+        });
+    }
 };
 
 constexpr const wchar_t* kSpellingsOfOut[] = {
@@ -158,6 +166,7 @@ TEST_F(FileSpellings, OfACheckedInFileLeadToIt) {
                 EXPECT_EQ(base::ReadBytes(Local(kFile)), output.content);
                 EXPECT_EQ(output.id == old.id, !replaces);
                 EXPECT_EQ(output.version, replaces ? 1 : old.version + 1);
+                EXPECT_TRUE(IsReported(output));
             }
             EXPECT_EQ(vault.Files().size(), files_before);
             EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
@@ -204,6 +213,7 @@ TEST_F(FileSpellings, OfAnotherOutputAreThatOutput) {
             ExpectDone();
         }
         const sandbox::File& output = vault.FileAt(kFile);
+        EXPECT_TRUE(IsReported(output));
         EXPECT_FALSE(output.checked_out);
         EXPECT_EQ(output.version, 1);
         EXPECT_THAT(output.content, HasSubstr("a.kvpprt"));
@@ -230,6 +240,7 @@ TEST_F(FileSpellings, OfTheSourceLeadToIt) {
             const sandbox::File& source = vault.FileAt(L"a.kvpprt");
             EXPECT_EQ(source.id, old.id);
             EXPECT_EQ(source.version, old.version + 1);
+            EXPECT_TRUE(IsReported(source));
             EXPECT_FALSE(source.checked_out);
             EXPECT_EQ(base::ReadBytes(Local(L"a.kvpprt")), source.content);
             EXPECT_EQ(vault.Files().size(), files_before);
@@ -307,6 +318,45 @@ TEST_F(PathSpellings, OfTheErrorLogAreNoOutputs) {
             EXPECT_FALSE(log.checked_out);
             EXPECT_EQ(base::ReadBytes(vault.LocalPath(log.path)), log.content);
             EXPECT_EQ(log.content.starts_with("An earlier run's entry\r\n"), log_in_vault) << log.content;
+            EXPECT_EQ(vault.Files().size(), files_before + (log_in_vault ? 0 : 1));
+            EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
+        }
+    }
+}
+
+// The error log's folder given in another spelling leads to the vault's one log file: it is checked out before the
+// first line and checked in after the last, and the run's result names it.
+TEST_F(PathSpellings, OfTheErrorLogsFolderLeadToItsFile) {
+    constexpr wchar_t kFolder[] = L"Task Error Logs";
+    const std::wstring log_file = base::JoinPath(kFolder, instance.id + L".log");
+    base::CreateFolders(vault.LocalPath(kFolder));
+    const std::wstring folders[] = {
+        ShortPath(vault.LocalPath(kFolder)), base::ToUpper(ThroughSecondDrive(vault.LocalPath(kFolder))),
+        ThroughSecondDrive(vault.Root()) + L"\\" + base::FileName(ShortPath(vault.LocalPath(kFolder)))};
+    SaveTo(L"<VaultPath>\\Out\\nul.pdf");
+    for (const bool log_in_vault : {false, true}) {
+        for (const std::wstring& folder : folders) {
+            SCOPED_TRACE(testing::Message() << base::Narrow(folder, CP_UTF8) << (log_in_vault ? " in the vault" : ""));
+            ASSERT_FALSE(base::IsSamePath(folder, vault.LocalPath(kFolder)));
+            instance.variables[vars::kErrorLogPath] = folder;
+            if (const sandbox::File* const log = vault.FindFile(log_file)) vault.Remove(log->id, true);
+            const std::optional<sandbox::File> earlier =
+                log_in_vault ? std::optional(vault.Put({.path = log_file, .content = "An earlier run's entry\r\n"}))
+                             : std::nullopt;
+            const size_t files_before = vault.Files().size();
+
+            EXPECT_EQ(Run(), S_OK);
+            EXPECT_EQ(LastStatus().state, TaskFailed);
+            const sandbox::File& log = vault.FileAt(log_file);
+            EXPECT_THAT(log.content, HasSubstr("the device 'NUL'"));
+            EXPECT_EQ(log.content.starts_with("An earlier run's entry\r\n"), log_in_vault) << log.content;
+            EXPECT_FALSE(log.checked_out);
+            EXPECT_EQ(base::ReadBytes(vault.LocalPath(log.path)), log.content);
+            if (earlier) {
+                EXPECT_EQ(log.id, earlier->id);
+                EXPECT_EQ(log.version, earlier->version + 1);
+            }
+            EXPECT_TRUE(IsReported(log));
             EXPECT_EQ(vault.Files().size(), files_before + (log_in_vault ? 0 : 1));
             EXPECT_EQ(FilesBelow(vault.Root()).size(), vault.Files().size());
         }

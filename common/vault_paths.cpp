@@ -2,6 +2,8 @@
 
 #include "common/placeholders.h"
 #include "common/texts.h"
+#include "platform/base/file_identity.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/com/get.h"
 
@@ -18,9 +20,14 @@ std::wstring RootOrEmpty(IArxVault* vault) {
 void NormalizeVaultPath(TokenEdit& control, IArxVault* vault) {
     const std::wstring text = control.GetText();
     const std::wstring root = RootOrEmpty(vault);
-    if (!root.empty() && base::StartsWithNoCase(text, root)) {
-        control.SetText(placeholders::kVaultPath + text.substr(root.size()));
-    }
+    if (root.empty()) return;
+    const auto spelt_root = base::LeadingSpellingOf(text, root);
+    if (!spelt_root) return;
+    // The placeholder stands for the root as the vault gives it, which may end at a separator.
+    const size_t cut = *spelt_root + (root.ends_with(L'\\') || root.ends_with(L'/') ? 1 : 0);
+    const std::wstring rest = text.substr(cut);
+    // The example shows what the path leads to, and that stays where it was typed.
+    if (base::IsInFolder(root + rest, root)) control.SetText(placeholders::kVaultPath + rest);
 }
 
 std::wstring BuildVaultPathExample(const TokenEdit& control, IArxVault* vault) {

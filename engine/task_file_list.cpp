@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "common/api/record_array.h"
@@ -80,6 +81,14 @@ void DropRepeatedSources(SourceRecords& sources, const std::set<const TaskFileRe
     });
 }
 
+// By the vault's own spelling of its path, however the selection spells it. Null for one that the vault does not hold.
+com::Ptr<IArxFolder> LookUpFolder(IArxVault& vault, const std::wstring& root, const std::wstring& path) {
+    com::Ptr<IArxFolder> folder;
+    const auto spelling = VaultSpelling(root, path);
+    if (spelling && com::Check(vault.FindFolderByPath(com::Bstr(*spelling), folder.Put())) != S_OK) folder = nullptr;
+    return folder;
+}
+
 void AddPrints(std::vector<TaskFileList::PrintCount>& prints, const TaskFileList::PrintCount& print) {
     // A print whose label could not be had is none that the others can be told from.
     const auto same = print.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const auto& known) {
@@ -116,6 +125,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     TaskType task_type = get_files ? task_type_ : TaskType::Unknown;
     if (task_type == TaskType::Unknown) LoadTaskType(instance, task_type);
 
+    std::optional<std::wstring> root;
     std::set<const TaskFileRecord*> in_folders;
     for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items)) {
         const std::wstring path(com::View(item.path));
@@ -126,10 +136,15 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
                                    .version = item.version,
                                    .configuration = std::wstring(com::View(item.configuration))});
         } else if (item.kind == ArxItem_Folder) {
-            com::Ptr<IArxFolder> folder;
-            const HRESULT found = com::Check(vault.FindFolderByPath(com::Bstr(path), folder.Put()));
+            // A launch comes without Init, so the list's root may be that of another vault.
+            if (!root) root = get_files ? root_path_ : com::Get(vault, &IArxVault::GetRootPath);
+            const com::Ptr<IArxFolder> folder = LookUpFolder(vault, *root, path);
             const size_t first = sources.size();
-            if (found == S_OK) AddFolderFiles(*folder, task_type, sources);
+            if (folder) {
+                AddFolderFiles(*folder, task_type, sources);
+            } else if (get_files) {
+                missing_folders_.push_back(path);
+            }
             for (size_t i = first; i < sources.size(); ++i) in_folders.insert(sources[i].get());
         }
     }

@@ -24,10 +24,13 @@ public:
 
     // Sources
 
-    // Appends the files that a command's array of CommandDataItem names, with folders expanded. With `get_files`,
-    // which needs Init, it also gets their local copies and resolves their versions.
+    // Appends the files that a command's array of CommandDataItem names, with folders expanded. A folder is found by
+    // any spelling of its path; one that the vault does not hold is left out. With `get_files`, which needs Init, it
+    // also gets their local copies and resolves their versions, and keeps the paths of the folders left out.
     void BuildFileList(IArxVault& vault, IArxTaskInstance& instance, SAFEARRAY* items, SourceRecords& sources,
                        bool get_files);
+    // As the selection named them.
+    const std::vector<std::wstring>& MissingFolders() const { return missing_folders_; }
     HRESULT ResolveVersions(std::vector<TaskFileRecord>& records) const;
     static HRESULT GetTaskType(IArxTaskInstance& instance, TaskType& type);
     static bool IsNativeCadFile(const TaskFileRecord& record) { return IsNativeFileType(record.path); }
@@ -118,4 +121,5 @@ private:
     OutputIntake intake_;
     UnfinishedSteps steps_;  // What waits aside, for the run that comes after one that never ended.
     OutputPathNotices notices_;
+    std::vector<std::wstring> missing_folders_;
 };

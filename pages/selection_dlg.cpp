@@ -15,6 +15,7 @@ constexpr long kPickExistingFiles = 10;
 constexpr TextId kSelectFiles{5, L"Select Files"};
 constexpr TextId kSelectSomething{7, L"Please select at least one folder or file."};
 constexpr TextId kTitle{161, L"Select Files and Folders for %s"};
+constexpr TextId kNotInVault{247, L"These files were not added, as the vault does not hold them:"};
 
 struct FileFilter {
     TextId label;
@@ -118,15 +119,21 @@ void CSelectionDlg::OnAddFiles() {
                           com::Bstr(Translate(kSelectFiles)), paths.Put()) != S_OK) {
         return;
     }
+    // A pick that the list does not show would look as if it were taken.
+    std::vector<std::wstring> not_in_vault;
     for (const auto position = com::Get(*paths, &IArxStringList::GetFirstPosition); HasMore(*position);) {
         const std::wstring path = com::Get(*paths, &IArxStringList::GetNextString, position.Get());
         const FileLookup picked = LookUpFile(*vault_, vault_root_, path);
-        if (com::Check(picked.result) != S_OK) continue;
+        if (com::Check(picked.result) != S_OK) {
+            not_in_vault.push_back(path);
+            continue;
+        }
         SelectionEntry entry{VaultSpelling(vault_root_, path).value_or(path), picked.DocumentId(), ArxItem_File,
                              picked.FolderId()};
         picked.file->GetCurrentVersion(&entry.version);  // Version 0, the latest, does as well.
         AddPath(std::move(entry));
     }
+    if (!not_in_vault.empty()) ShowMessage(Translate(kNotInVault) + L"\n" + base::Join(not_in_vault, L"\n"));
 }
 
 void CSelectionDlg::OnAddFolder() {

@@ -30,6 +30,15 @@ void NormalizeVaultPath(TokenEdit& control, IArxVault* vault) {
     if (base::IsInFolder(root + rest, root)) control.SetText(placeholders::kVaultPath + rest);
 }
 
+bool NamesPlaceInVault(std::wstring_view text) {
+    constexpr std::wstring_view placeholder = placeholders::kVaultPath;
+    for (size_t at = text.find(placeholder); at != text.npos; at = text.find(placeholder, at + 1)) {
+        const size_t next = at + placeholder.size();
+        if (next < text.size() && (text[next] == L'\\' || text[next] == L'/')) return true;
+    }
+    return false;
+}
+
 std::wstring BuildVaultPathExample(const TokenEdit& control, IArxVault* vault) {
     const std::wstring root = RootOrEmpty(&com::Require(vault));
     std::wstring text = control.GetText();

@@ -343,4 +343,17 @@ TEST_F(PathSpellings, OfASelectedFolderLeadToItAndOneNotInTheVaultIsNamed) {
     }
 }
 
+// A file that the selection names twice, in two spellings, or also through a spelling of its folder, is done once.
+TEST_F(PathSpellings, OfAFileSelectedTwiceAreOneSource) {
+    const std::wstring path = L"Long Folder Name\\d.kvpprt";
+    vault.Put({.path = path});
+    selection = {{.path = path},
+                 {.path = path, .spelling = ShortPath(Local(path))},
+                 {.path = path, .spelling = base::ToUpper(ThroughSecondDrive(Local(path)))},
+                 {.path = L"Long Folder Name", .spelling = ShortPath(Local(L"Long Folder Name"))}};
+    ExpectDone();
+    EXPECT_EQ(journal.macros.size(), 1u);
+    EXPECT_EQ(journal.saves.size(), 1u);
+}
+
 }  // namespace

@@ -23,10 +23,10 @@ void NormalizeVaultPath(TokenEdit& control, IArxVault* vault) {
     if (root.empty()) return;
     const auto spelt_root = base::LeadingSpellingOf(text, root);
     if (!spelt_root) return;
-    // The placeholder stands for the root as the vault gives it, which may end at a separator.
-    const size_t cut = *spelt_root + (root.ends_with(L'\\') || root.ends_with(L'/') ? 1 : 0);
-    const std::wstring rest = text.substr(cut);
-    // The example shows what the path leads to, and that stays where it was typed.
+    // The separator stays after the placeholder also where the root ends with one, as that of a drive does: the macros
+    // are given the root without it, and Windows reads a doubled one as one.
+    const std::wstring rest = text.substr(*spelt_root);
+    // A path whose steps lead out of the vault is not the vault's, whatever its start.
     if (base::IsInFolder(root + rest, root)) control.SetText(placeholders::kVaultPath + rest);
 }
 

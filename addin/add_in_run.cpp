@@ -39,6 +39,9 @@ constexpr wchar_t kFailedFileText[] = L"%s File: '%s'.";
 constexpr wchar_t kNotFetchedText[] = L"The vault gave no copy of the file, which was left out: '%s'.";
 constexpr wchar_t kNotFetchedFileText[] = L"%s File left out: '%s'.";
 constexpr wchar_t kMoreNotFetchedText[] = L"%d more files were left out.";
+constexpr wchar_t kMissingFolderText[] = L"The vault has no folder at the selected path, which was left out: '%s'.";
+constexpr wchar_t kMissingFolderShortText[] = L"%s Folder left out: '%s'.";
+constexpr wchar_t kMoreMissingFoldersText[] = L"%d more folders were left out.";
 constexpr wchar_t kUntriedFileText[] = L" The file after it was not tried: '%s'.";
 constexpr wchar_t kUntriedFilesText[] = L" The %d files after it were not tried: %s.";
 constexpr wchar_t kSomeUntriedFilesText[] = L" The %d files after it were not tried, among them the next %d: %s.";
@@ -62,8 +65,9 @@ std::wstring MacroFailureText(const std::wstring& reason, const SourceRecords& s
     return untried == 0 ? text : text + base::Format(kUntriedFilesText, static_cast<int>(untried), list);
 }
 
-// Names the sources that the vault gave no copy of; empty when there are none.
-std::wstring NotFetchedText(const SourceRecords& sources) {
+// Names the sources that the vault gave no copy of, and the selected folders that it does not hold; empty when there
+// are none.
+std::wstring NotFetchedText(const SourceRecords& sources, const std::vector<std::wstring>& missing_folders) {
     std::vector<std::wstring> named;
     size_t count = 0;
     for (const auto& source : sources) {
@@ -72,6 +76,13 @@ std::wstring NotFetchedText(const SourceRecords& sources) {
     }
     if (count > kUntriedFilesNamed) {
         named.push_back(base::Format(kMoreNotFetchedText, static_cast<int>(count - kUntriedFilesNamed)));
+    }
+    for (size_t i = 0; i < missing_folders.size() && i < kUntriedFilesNamed; ++i) {
+        named.push_back(base::Format(kMissingFolderShortText, ErrorText(kArxFolderNotFound), missing_folders[i]));
+    }
+    if (missing_folders.size() > kUntriedFilesNamed) {
+        named.push_back(
+            base::Format(kMoreMissingFoldersText, static_cast<int>(missing_folders.size() - kUntriedFilesNamed)));
     }
     return base::Join(named, L" ");
 }
@@ -121,8 +132,14 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
                 LogFailure(run, source->not_fetched, base::Format(kNotFetchedText, source->path));
                 not_fetched = com::FirstFailure({not_fetched, source->not_fetched});
             }
-            if (run.sources.empty()) run.failure_text = Translate(kNoFileSelected);
-            stopped = run.sources.empty() ? kRunCancelled : RunMacros(run);
+            // A selection that named only folders that the vault does not hold has failed, not found nothing to do.
+            for (const std::wstring& folder : files_.MissingFolders()) {
+                LogFailure(run, kArxFolderNotFound, base::Format(kMissingFolderText, folder));
+                not_fetched = com::FirstFailure({not_fetched, kArxFolderNotFound});
+            }
+            const bool has_nothing = run.sources.empty() && SUCCEEDED(not_fetched);
+            if (has_nothing) run.failure_text = Translate(kNoFileSelected);
+            stopped = has_nothing ? kRunCancelled : run.sources.empty() ? S_OK : RunMacros(run);
         },
         account);
     run.Tell(raised, FailureText(raised, account));
@@ -136,10 +153,10 @@ HRESULT CKVTaskAddIn::RunTask(TaskRun& run) {
     // without a log, nothing else would.
     if (raised == S_OK && stopped == S_OK && FAILED(not_fetched)) {
         failure = not_fetched;
-        run.failure_text = NotFetchedText(run.sources);
+        run.failure_text = NotFetchedText(run.sources, files_.MissingFolders());
         run.is_failure_logged = true;
     } else if (FAILED(failure) && FAILED(not_fetched)) {
-        run.failure_text = run.Reason(failure) + L' ' + NotFetchedText(run.sources);
+        run.failure_text = run.Reason(failure) + L' ' + NotFetchedText(run.sources, files_.MissingFolders());
     }
     const HRESULT result = com::FirstFailure({failure, EndRun(run, failure)});
     return SUCCEEDED(result) && raised == kRunCancelled ? kRunCancelled : result;

@@ -3,6 +3,7 @@
 #include "common/placeholders.h"
 #include "common/task_vars.h"
 #include "common/texts.h"
+#include "common/vault_paths.h"
 #include "engine/file_types.h"
 #include "engine/vault_access.h"
 #include "platform/base/file.h"
@@ -56,15 +57,16 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
     }
     if (path.empty()) return std::nullopt;
 
-    const bool is_in_vault =
-        base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath)) > 0;
-    // One that leads out of the vault would not be found there.
-    const auto spelt = is_in_vault ? files.VaultSpelling(path) : std::nullopt;
-    if (!(is_in_vault ? spelt && files.MayRead(*spelt) : base::PathExists(path))) {
+    // A file of the vault is one however the path spells it, and one given below the vault's folder that leads out of
+    // it would not be found there.
+    const bool names_vault = NamesPlaceInVault(path);
+    base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath));
+    const auto spelt = files.VaultSpelling(path);
+    if (!(spelt || names_vault ? spelt && files.MayRead(*spelt) : base::PathExists(path))) {
         return Refusal(L"No Permission to access map file", path);
     }
 
-    const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, files, *spelt) : S_OK;
+    const HRESULT fetched = spelt ? FetchLatestVersion(run, files, *spelt) : S_OK;
     if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
     return std::nullopt;
 }

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "common/api/record_array.h"
 #include "engine/output_choices.h"
 #include "engine/output_pattern.h"
 #include "engine/vault_access.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 
 namespace {
@@ -48,10 +51,12 @@ void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRe
     }
 }
 
-using SourceKey = std::pair<std::wstring, std::wstring>;
-
-SourceKey KeyOf(const TaskFileRecord& source, const std::wstring& configuration) {
-    return {base::ToUpper(base::CanonicalPath(source.path)), base::ToUpper(configuration)};
+// The file that the path opens, however the selection spells it: short names, letter case or a second mapping of a
+// folder. Where nothing of the path can be opened, its spelling.
+std::wstring PlaceOf(const std::wstring& path) {
+    const auto identity = base::IdentityOf(path);
+    if (!identity) return base::ToUpper(base::CanonicalPath(path));
+    return std::to_wstring(identity->volume) + L':' + std::to_wstring(identity->index) + L'\\' + identity->rest;
 }
 
 // "@" is the file as a whole, as the vault names it.
@@ -64,20 +69,32 @@ std::wstring ChosenPart(const TaskFileRecord& source) {
 // the user asked for that one, and the whole file would put it out twice and more than was asked for. Only a drawing
 // also chosen whole stays whole, as that holds each of its sheets once.
 void DropRepeatedSources(SourceRecords& sources, const std::set<const TaskFileRecord*>& in_folders) {
+    std::map<const TaskFileRecord*, std::wstring> places;
     std::set<std::wstring> chosen_in_part;
     std::set<std::wstring> chosen_whole;
     for (const auto& source : sources) {
+        const std::wstring& place = places[source.get()] = PlaceOf(source->path);
         if (in_folders.contains(source.get())) continue;
-        (ChosenPart(*source).empty() ? chosen_whole : chosen_in_part).insert(KeyOf(*source, L"").first);
+        (ChosenPart(*source).empty() ? chosen_whole : chosen_in_part).insert(place);
     }
-    std::set<SourceKey> seen;
+    std::set<std::pair<std::wstring, std::wstring>> seen;
     std::erase_if(sources, [&](const std::shared_ptr<TaskFileRecord>& source) {
         const std::wstring part = ChosenPart(*source);
-        const SourceKey key = KeyOf(*source, part);
-        if (part.empty() && in_folders.contains(source.get()) && chosen_in_part.contains(key.first)) return true;
-        if (!part.empty() && IsDrawingFile(source->path) && chosen_whole.contains(key.first)) return true;
-        return !seen.emplace(key).second;
+        const std::wstring& place = places.at(source.get());
+        if (part.empty() && in_folders.contains(source.get()) && chosen_in_part.contains(place)) return true;
+        if (!part.empty() && IsDrawingFile(source->path) && chosen_whole.contains(place)) return true;
+        return !seen.emplace(place, base::ToUpper(part)).second;
     });
+}
+
+// By the vault's own spelling of its path, however the selection spells it. Null for one that the vault does not hold.
+com::Ptr<IArxFolder> LookUpFolder(IArxVault& vault, const VaultRoot& root, const std::wstring& path) {
+    com::Ptr<IArxFolder> folder;
+    const auto spelling = root.SpellingOf(path);
+    if (spelling && com::Check(vault.FindFolderByPath(com::Bstr(spelling->Text()), folder.Put())) != S_OK) {
+        folder = nullptr;
+    }
+    return folder;
 }
 
 void AddPrints(std::vector<TaskFileList::PrintCount>& prints, const TaskFileList::PrintCount& print) {
@@ -116,6 +133,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     TaskType task_type = get_files ? task_type_ : TaskType::Unknown;
     if (task_type == TaskType::Unknown) LoadTaskType(instance, task_type);
 
+    std::optional<VaultRoot> launch_root;
     std::set<const TaskFileRecord*> in_folders;
     for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items)) {
         const std::wstring path(com::View(item.path));
@@ -126,10 +144,15 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
                                    .version = item.version,
                                    .configuration = std::wstring(com::View(item.configuration))});
         } else if (item.kind == ArxItem_Folder) {
-            com::Ptr<IArxFolder> folder;
-            const HRESULT found = com::Check(vault.FindFolderByPath(com::Bstr(path), folder.Put()));
+            // A launch comes without Init, so the list's root may be that of another vault.
+            if (!get_files && !launch_root) launch_root.emplace(com::Get(vault, &IArxVault::GetRootPath));
+            const com::Ptr<IArxFolder> folder = LookUpFolder(vault, get_files ? root_ : *launch_root, path);
             const size_t first = sources.size();
-            if (found == S_OK) AddFolderFiles(*folder, task_type, sources);
+            if (folder) {
+                AddFolderFiles(*folder, task_type, sources);
+            } else if (get_files) {
+                missing_folders_.push_back(path);
+            }
             for (size_t i = first; i < sources.size(); ++i) in_folders.insert(sources[i].get());
         }
     }

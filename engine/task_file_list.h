@@ -25,10 +25,13 @@ public:
 
     // Sources
 
-    // Appends the files that a command's array of CommandDataItem names, with folders expanded. With `get_files`,
-    // which needs Init, it also gets their local copies and resolves their versions.
+    // Appends the files that a command's array of CommandDataItem names, with folders expanded. A folder is found by
+    // any spelling of its path; one that the vault does not hold is left out. With `get_files`, which needs Init, it
+    // also gets their local copies and resolves their versions, and keeps the paths of the folders left out.
     void BuildFileList(IArxVault& vault, IArxTaskInstance& instance, SAFEARRAY* items, SourceRecords& sources,
                        bool get_files);
+    // As the selection named them.
+    const std::vector<std::wstring>& MissingFolders() const { return missing_folders_; }
     HRESULT ResolveVersions(std::vector<TaskFileRecord>& records) const;
     static HRESULT GetTaskType(IArxTaskInstance& instance, TaskType& type);
     static bool IsNativeCadFile(const TaskFileRecord& record) { return IsNativeFileType(record.path); }
@@ -127,4 +130,5 @@ private:
         SpeltPath spelt;
     };
     std::optional<LogPath> log_path_;
+    std::vector<std::wstring> missing_folders_;
 };

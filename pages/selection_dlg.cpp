@@ -15,6 +15,7 @@ constexpr long kPickExistingFiles = 10;
 constexpr TextId kSelectFiles{5, L"Select Files"};
 constexpr TextId kSelectSomething{7, L"Please select at least one folder or file."};
 constexpr TextId kTitle{161, L"Select Files and Folders for %s"};
+constexpr TextId kNotInVault{247, L"These files were not added, as the vault does not hold them:"};
 
 struct FileFilter {
     TextId label;
@@ -119,15 +120,21 @@ void CSelectionDlg::OnAddFiles() {
         return;
     }
     const VaultRoot root(vault_root_);
+    // A pick that the list does not show would look as if it were taken.
+    std::vector<std::wstring> not_in_vault;
     for (const auto position = com::Get(*paths, &IArxStringList::GetFirstPosition); HasMore(*position);) {
-        const auto path = root.SpellingOf(com::Get(*paths, &IArxStringList::GetNextString, position.Get()));
-        if (!path) continue;
-        const FileLookup picked = LookUpFile(*vault_, *path);
-        if (com::Check(picked.result) != S_OK) continue;
+        const std::wstring given = com::Get(*paths, &IArxStringList::GetNextString, position.Get());
+        const auto path = root.SpellingOf(given);
+        const FileLookup picked = path ? LookUpFile(*vault_, *path) : FileLookup{};
+        if (com::Check(picked.result) != S_OK) {
+            not_in_vault.push_back(given);
+            continue;
+        }
         SelectionEntry entry{path->Text(), picked.DocumentId(), ArxItem_File, picked.FolderId()};
         picked.file->GetCurrentVersion(&entry.version);  // Version 0, the latest, does as well.
         AddPath(std::move(entry));
     }
+    if (!not_in_vault.empty()) ShowMessage(Translate(kNotInVault) + L"\n" + base::Join(not_in_vault, L"\n"));
 }
 
 void CSelectionDlg::OnAddFolder() {

@@ -13,6 +13,7 @@ inline constexpr WORD kArxMinorVersion = 23;
 inline constexpr HRESULT kArxNoPermission = static_cast<HRESULT>(0x80040203);
 inline constexpr HRESULT kArxFileAccessFailed = static_cast<HRESULT>(0x8004020B);
 inline constexpr HRESULT kArxNameExists = static_cast<HRESULT>(0x8004020F);
+inline constexpr HRESULT kArxFolderNotFound = static_cast<HRESULT>(0x80040211);
 inline constexpr HRESULT kArxFileNotFound = static_cast<HRESULT>(0x80040213);
 
 // The configuration whose card values hold for every configuration of a file.

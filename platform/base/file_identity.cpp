@@ -89,6 +89,16 @@ std::wstring LongForm(const std::wstring& canonical_path) {
     return result;
 }
 
+bool IsSeparator(wchar_t character) {
+    return character == L'\\' || character == L'/';
+}
+
+// A drive's letter alone names the folder that is current on it.
+bool NamesDriveOrShare(const std::wstring& canonical_path) {
+    if (canonical_path.starts_with(L"\\\\")) return Split(TrimLeft(canonical_path, L"\\"), L"\\").size() >= 2;
+    return canonical_path.size() >= 3 && canonical_path[1] == L':' && canonical_path[2] == L'\\';
+}
+
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(std::wstring_view path) {
@@ -172,6 +182,24 @@ std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view
 
 std::wstring InLongNames(std::wstring_view path) {
     return LongForm(CanonicalPath(path));
+}
+
+std::optional<size_t> LeadingSpellingOf(std::wstring_view text, std::wstring_view folder) {
+    const auto folder_identity = IdentityOf(folder);
+    for (size_t end = 1; end < text.size(); ++end) {
+        if (!IsSeparator(text[end])) continue;
+        const std::wstring_view start = text.substr(0, end);
+        // No folder's name holds these, and a pattern's placeholders begin with one.
+        if (start.find_first_of(L"<>\"|*") != start.npos) break;
+        std::wstring probe(start);
+        if (probe.size() == 2 && probe[1] == L':') probe += L'\\';
+        const std::wstring canonical = CanonicalPath(probe);
+        if (!NamesDriveOrShare(canonical)) continue;
+        const bool opens_folder =
+            folder_identity ? IdentityOf(canonical) == folder_identity : IsSamePath(canonical, folder);
+        if (opens_folder) return end;
+    }
+    return std::nullopt;
 }
 
 std::wstring KnownSpelling(std::wstring_view path, std::wstring_view root) {

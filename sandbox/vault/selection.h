@@ -14,6 +14,8 @@ struct Selected {
     std::wstring path;
     std::wstring configuration;
     std::optional<long> version;  // By default the current one.
+    std::wstring spelling;        // Of the local path, as the command gives it; by default the vault's.
+    bool is_folder = false;       // A folder also where the vault holds none at the path.
 };
 
 // The data array of a command.

@@ -1,8 +1,10 @@
 #include "common/vault_paths.h"
 
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/data_exchange.h"
 #include "tests/support/bare_window.h"
+#include "tests/support/path_forms.h"
 #include "tests/support/vault_fixture.h"
 
 namespace {
@@ -26,17 +28,34 @@ struct VaultPaths : VaultFixture, TokenEditCallback {
     std::wstring example;
 };
 
+// However the text spells the root, once a separator follows it. A folder beside the vault whose name begins with the
+// root's, and a path that leads out of the vault, stay as they are typed; what was stored before shows as it did.
 TEST_F(VaultPaths, LeadingRootBecomesThePlaceholderAndTheExamplePutsItBack) {
+    const std::wstring second_drive = ThroughSecondDrive(root);
+    ASSERT_FALSE(second_drive.empty());
     const struct {
         std::wstring entered, stored, shown;
     } cases[] = {
         {base::ToUpper(root) + L"\\Parts", L"<VaultPath>\\Parts", root + L"\\Parts"},
-        {root + L"2", L"<VaultPath>2", root + L"2"},
-        {L"x" + root, L"x" + root, L"x" + root},
+        {root + L"/Parts\\", L"<VaultPath>/Parts\\", root + L"/Parts\\"},
+        {root + L"\\", L"<VaultPath>\\", root + L"\\"},
+        {base::ToLower(second_drive) + L"\\Parts\\<Filename>", L"<VaultPath>\\Parts\\<Filename>",
+         root + L"\\Parts\\<Filename>"},
+        {root + L"\\x\\..\\%Project%", L"<VaultPath>\\x\\..\\%Project%", root + L"\\x\\..\\%Project%"},
+        {root + L"2\\Out", root + L"2\\Out", root + L"2\\Out"},
+        {root + L"2", root + L"2", root + L"2"},
+        {root, root, root},
+        {root + L"\\..\\Other", root + L"\\..\\Other", root + L"\\..\\Other"},
+        {root + L"\\x\\..\\..\\Vault2\\x", root + L"\\x\\..\\..\\Vault2\\x", root + L"\\x\\..\\..\\Vault2\\x"},
+        {base::ParentFolder(root) + L"\\<VaultPath>\\Out", base::ParentFolder(root) + L"\\<VaultPath>\\Out",
+         base::ParentFolder(root) + L"\\" + root + L"\\Out"},
+        {L"<VaultPath>2\\Out", L"<VaultPath>2\\Out", root + L"2\\Out"},
+        {L"x" + root + L"\\Parts", L"x" + root + L"\\Parts", L"x" + root + L"\\Parts"},
         {L"<VaultPath><vaultpath><VaultPath>", L"<VaultPath><vaultpath><VaultPath>", root + L"<vaultpath>" + root},
         {L"", L"", L""},
     };
     for (const auto& [entered, stored, shown] : cases) {
+        SCOPED_TRACE(base::Narrow(entered, CP_UTF8));
         edit.SetText(entered);
         EXPECT_EQ(edit.Text(), stored);
         EXPECT_EQ(example, L"Example: " + shown);

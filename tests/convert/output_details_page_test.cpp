@@ -1,5 +1,6 @@
 #include "convert/output_file_details_page_dlg.h"
 #include "tests/convert/convert_fixture.h"
+#include "tests/support/path_forms.h"
 
 namespace {
 
@@ -44,6 +45,34 @@ TEST_F(OutputDetailsPage, GivesExamplesWithTheChosenFormatsExtension) {
     ChooseFormat(kStep);
     details->Show();
     EXPECT_EQ(Text(page, IDC_OUTPUT_SECOND_EXAMPLE), L"Example: " + Local(L"Approved\\A1.1.step"));
+}
+
+// A path typed into the vault's folder, by any spelling of it, is stored as the vault's once a separator follows the
+// folder; one beside the vault whose name begins with the folder's, or one that leads out of it, as it is pasted. Typed
+// key by key, a path is the vault's from the separator after its folder on, and what follows is kept as typed.
+TEST_F(OutputDetailsPage, StoresAPathInTheVaultAsTheVaultsAndAnyOtherAsTyped) {
+    const HWND page = Open();
+    const std::wstring root = vault.Root();
+    const struct {
+        std::wstring typed, pasted, keyed;
+    } cases[] = {
+        {root + L"2\\Out", root + L"2\\Out", root + L"2\\Out"},
+        {base::ToLower(ThroughSecondDrive(root)) + L"\\PDF\\", L"<VaultPath>\\PDF\\", L"<VaultPath>\\PDF\\"},
+        {root + L"\\..\\Out", root + L"\\..\\Out", L"<VaultPath>\\..\\Out"},
+    };
+    for (const auto& [field, variable] :
+         {std::pair{IDC_OUTPUT_PATH, L"OutputPath"}, {IDC_OUTPUT_SECOND_PATH, L"OutputPath2"}}) {
+        for (const auto& [typed, pasted, keyed] : cases) {
+            SCOPED_TRACE(base::Narrow(typed, CP_UTF8));
+            Type(page, field, typed);
+            EXPECT_EQ(details->Save(setup), S_OK);
+            ExpectStored(setup, {{variable, pasted}});
+            Type(page, field, L"");
+            TypeKeys(typed);
+            EXPECT_EQ(details->Save(setup), S_OK);
+            ExpectStored(setup, {{variable, keyed}});
+        }
+    }
 }
 
 TEST_F(OutputDetailsPage, GroupsVariablesByLetterAndRemembersTheUsedOnes) {

@@ -363,4 +363,50 @@ TEST_F(PathSpellings, OfTheErrorLogsFolderLeadToItsFile) {
     }
 }
 
+// The command may spell a selected folder in any way that Windows opens: it gives its files. A folder that the vault
+// does not hold, inside its folder or outside, is left out with its name, and fails the run once the other files are
+// done; alone, it fails it too, where nothing was done.
+TEST_F(PathSpellings, OfASelectedFolderLeadToItAndOneNotInTheVaultIsNamed) {
+    vault.Put({.path = L"Long Folder Name\\d.kvpprt"});
+    const std::wstring folder = Local(L"Long Folder Name");
+    for (const std::wstring& spelling :
+         {ShortPath(folder), ThroughSecondDrive(folder) + L"\\",
+          base::ToLower(ThroughSecondDrive(vault.Root())) + L"\\" + base::FileName(ShortPath(folder)) + L"\\."}) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        ASSERT_FALSE(base::IsSamePath(spelling, folder));
+        selection = {{.path = L"Long Folder Name", .spelling = spelling}};
+        ExpectDone();
+        ASSERT_EQ(journal.saves.size(), 1u);
+        EXPECT_TRUE(base::IsSamePath(journal.saves[0].source, Local(L"Long Folder Name\\d.kvpprt")));
+        vault.Remove(vault.FileAt(L"Long Folder Name\\d.kvpprt.pdf").id, true);
+    }
+
+    for (const std::wstring& missing : {Local(L"Gone"), folder + L"2", temp / L"Outside"}) {
+        SCOPED_TRACE(base::Narrow(missing, CP_UTF8));
+        for (const bool alone : {false, true}) {
+            selection = {{.path = L"Gone", .spelling = missing, .is_folder = true}};
+            if (!alone) selection.insert(selection.begin(), {.path = L"a.kvpprt"});
+            EXPECT_EQ(Run(), kArxFolderNotFound);
+            ExpectFailed(kArxFolderNotFound, L"The folder could not be found. Folder left out: '" + missing + L"'.");
+            EXPECT_EQ(journal.saves.size(), alone ? 0u : 1u);
+            EXPECT_THAT(LogText(), HasSubstr("An error occured: The vault has no folder at the selected path, which "
+                                             "was left out: '" +
+                                             base::Narrow(missing, CP_ACP) + "'."));
+        }
+    }
+}
+
+// A file that the selection names twice, in two spellings, or also through a spelling of its folder, is done once.
+TEST_F(PathSpellings, OfAFileSelectedTwiceAreOneSource) {
+    const std::wstring path = L"Long Folder Name\\d.kvpprt";
+    vault.Put({.path = path});
+    selection = {{.path = path},
+                 {.path = path, .spelling = ShortPath(Local(path))},
+                 {.path = path, .spelling = base::ToUpper(ThroughSecondDrive(Local(path)))},
+                 {.path = L"Long Folder Name", .spelling = ShortPath(Local(L"Long Folder Name"))}};
+    ExpectDone();
+    EXPECT_EQ(journal.macros.size(), 1u);
+    EXPECT_EQ(journal.saves.size(), 1u);
+}
+
 }  // namespace

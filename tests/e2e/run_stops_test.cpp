@@ -148,6 +148,28 @@ TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
     EXPECT_EQ(base::ReadBytes(Local(kLongMap)), "long");
 }
 
+// A map file of the vault given by a path of its folder, in any spelling, is the vault's: fetched where it may be read,
+// refused where not. One beside the vault, that a path field stored as the placeholder and more of a name, is that
+// folder's, as it was typed.
+TEST_F(RunFormatFiles, AMapFileIsTheVaultsByAnySpellingAndOneBesideItIsNot) {
+    vault.Put({.path = kMap, .content = "layers"});
+    for (const std::wstring& spelling : {Local(kMap), base::ToLower(ThroughSecondDrive(Local(kMap)))}) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        instance.variables[vars::kMapFilePath] = spelling;
+        base::RemoveFile(Local(kMap));
+        ExpectDone();
+        EXPECT_EQ(base::ReadBytes(Local(kMap)), "layers");
+    }
+
+    ASSERT_TRUE(base::CreateFolders(vault.Root() + L"2") && base::WriteBytes(vault.Root() + L"2\\My.map", "beside"));
+    instance.variables[vars::kMapFilePath] = L"<VaultPath>2\\My.map";
+    ExpectDone();
+
+    vault.Deny(sandbox::Right::kRead, L"Maps");
+    instance.variables[vars::kMapFilePath] = Local(kMap);
+    ExpectRefused(L"No Permission to access map file", Local(kMap));
+}
+
 TEST_F(RunFormatFiles, AThemeMustBeSetAndReadable) {
     instance.variables[vars::kFileFormat] = L"3D PDF - MBD (*.pdf)";
     instance.variables[vars::kAsm3DPDFThemePath] = L"<VaultPath>\\Themes\\plain.theme";

@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/file.h"
+#include "platform/base/text.h"
 #include "resources/pages_ids.h"
 #include "sandbox/host/host_ids.h"
 #include "sandbox/korvapp/control.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/path_forms.h"
 
 namespace {
 
@@ -75,6 +77,21 @@ TEST_F(ScriptTask, ACancelledPickCancelsTheLaunch) {
     driver::WithDialog([&] { EXPECT_TRUE(host.OpenLaunch(instance, items).cancelled); },
                        [](HWND selection) { driver::Click(selection, IDCANCEL); });
     EXPECT_FALSE(instance.Text(L"__selection_list"));
+}
+
+// A folder that the launch is given in another spelling of its path, or that the vault does not hold.
+TEST_F(ScriptTask, ALaunchListsTheFilesOfAFolderInAnySpelling) {
+    vault.Put({.path = L"Long Folder Name\\a.kvpprt"});
+    const std::wstring folder = Local(L"Long Folder Name");
+    const std::wstring listed = L"<path>" + Local(L"Long Folder Name\\a.kvpprt") + L"</path>";
+    for (const std::wstring& spelling :
+         {ShortPath(folder), base::ToLower(ThroughSecondDrive(folder)), Local(L"Gone")}) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        auto items = Select({{.path = L"Long Folder Name", .spelling = spelling, .is_folder = true}});
+        EXPECT_TRUE(host.OpenLaunch(instance, items).Accepted());
+        const bool is_there = spelling != Local(L"Gone");
+        EXPECT_EQ(base::Contains(instance.Text(L"__selection_list").value_or(L""), listed), is_there);
+    }
 }
 
 }  // namespace

@@ -42,12 +42,18 @@ protected:
     std::wstring filter;
 };
 
+// A pick that the vault does not hold, in its folder or outside, is named: the list would not show it.
 TEST_F(SelectionDialog, GivesEachPickOnceInTheOrderOfThePaths) {
     const std::wstring other_case = base::ToUpper(vault.Root()) + L"\\A.kvpasm";
-    picked = {Local(L"Parts\\b.kvpprt"), Local(L"Unknown.kvpprt"), other_case, Local(L"Parts\\b.kvpprt")};
-    const auto items = Work([](HWND dialog) {
+    const std::wstring outside = temp / L"Vault2\\Outside.kvpprt";
+    picked = {Local(L"Parts\\b.kvpprt"), Local(L"Unknown.kvpprt"), other_case, outside, Local(L"Parts\\b.kvpprt")};
+    const auto items = Work([&](HWND dialog) {
         EXPECT_EQ(driver::Text(dialog), L"Select Files and Folders for 100%s");
-        driver::Click(dialog, IDC_SELECTION_ADD_FILES);
+        EXPECT_EQ(driver::Answer(
+                      IDOK, [&] { driver::Click(dialog, IDC_SELECTION_ADD_FILES); }, "selection-not-in-vault")
+                      .text,
+                  L"These files were not added, as the vault does not hold them:\n" + Local(L"Unknown.kvpprt") + L"\n" +
+                      outside);
         driver::Click(dialog, IDC_SELECTION_ADD_FOLDER);
         EXPECT_THAT(driver::Items(dialog, IDC_SELECTION_LIST),
                     ElementsAre(L"\\Parts\\b.kvpprt", L"\\A.kvpasm", L"\\Parts"));

@@ -156,4 +156,33 @@ TEST(FileIdentity, EverySpellingOfAPlaceIsOne) {
                                    temp / L"ROOT OF FILES2\\a.txt"));
 }
 
+// A text whose start names a folder by another spelling: the start ends where a separator follows.
+TEST(FileIdentity, TheStartOfATextIsFoundByAnySpellingOfAFolder) {
+    const TempFolder temp;
+    const std::wstring root = temp / L"Root Of Files";
+    ASSERT_TRUE(base::CreateFolders(root + L"\\Sub") && base::CreateFolders(temp / L"Root Of Files2"));
+    std::wstring short_root(MAX_PATH, L'\0');
+    short_root.resize(GetShortPathNameW(root.c_str(), short_root.data(), MAX_PATH));
+    ASSERT_FALSE(base::EqualsNoCase(short_root, root));
+
+    const std::pair<std::wstring, std::optional<size_t>> cases[] = {
+        {root + L"\\Sub\\<Filename>", root.size()},
+        {base::ToUpper(short_root) + L"/new|", short_root.size()},
+        {short_root + L"\\..\\Root Of Files\\x", short_root.size()},
+        {root + L"\\", root.size()},
+        {root, std::nullopt},
+        {temp / L"Root Of Files2\\Sub", std::nullopt},
+        {temp / L"Root Of Files_\\Sub", std::nullopt},
+        {L"<Path>\\" + root + L"\\Sub", std::nullopt},
+        {base::FileName(root) + L"\\Sub", std::nullopt},
+    };
+    for (const auto& [text, length] : cases) {
+        SCOPED_TRACE(base::Narrow(text, CP_UTF8));
+        EXPECT_EQ(base::LeadingSpellingOf(text, root), length);
+        EXPECT_EQ(base::LeadingSpellingOf(text, short_root + L"\\"), length);
+    }
+    // A place that is not there yet is known by its spelling.
+    EXPECT_EQ(base::LeadingSpellingOf(temp / L"NOT THERE\\x", temp / L"Not There"), (temp / L"Not There").size());
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ constexpr wchar_t kContentAsideText[] =
     L"The vault's file at '%s' was removed, and its output was not taken: the file's content is at '%s', outside the "
     L"vault.";
 constexpr wchar_t kFileNotAddedText[] = L"The file '%s' was not added to the vault.";
+constexpr wchar_t kOutputNotAddedText[] = L"The output file '%s' was not added to the vault.";
 constexpr wchar_t kLeftOverPutBackText[] =
     L"A run on this vault that did not come to an end had set aside what lay at '%s'. It is back in its place.";
 constexpr wchar_t kLeftOverSuccessorText[] =
@@ -135,12 +136,19 @@ void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
 
 // Each file that the vault took in is checked out until the run's check-in.
 bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
+    const std::vector<std::wstring> given(batch.Paths().begin(), batch.Paths().end());
     std::vector<std::wstring> taken;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
         TakeAnswer(path, asked, result, log);
         if (asked && table_.RecordOf(table_.Outputs().at(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
+    // An output that follows a vault file is told of with that file.
+    for (const std::wstring& path : committed ? std::vector<std::wstring>() : given) {
+        if (table_.Outputs().at(path).predecessor == Predecessor::kNone) {
+            log.Report(E_ABORT, base::Format(kOutputNotAddedText, path));
+        }
+    }
     return committed;
 }
 
@@ -156,9 +164,11 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         } else {
             KeepPredecessor(canonical_path, *output, result.result, kNotTakenText, log);
         }
+    } else if (output && output->taken_over && !CountsAsAdded(result)) {
+        log.Report(result.result, base::Format(kReplacedNotAddedText, canonical_path));
     } else if (!CountsAsAdded(result)) {
-        log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, canonical_path)
-                                                               : std::wstring(kFileNotAdded));
+        log.Report(result.result, kFileNotAdded);
+        if (output) log.Report(result.result, base::Format(kOutputNotAddedText, canonical_path));
     } else if (asked) {
         const ArxItemRef item = AddedItem(com::Require(vault_), root_, result, canonical_path);
         TaskFileRecord& record = table_.RecordOf(*output);

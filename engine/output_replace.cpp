@@ -138,11 +138,15 @@ void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
 bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
     const std::vector<std::wstring> given(batch.Paths().begin(), batch.Paths().end());
     std::vector<std::wstring> taken;
+    // An answer that cannot be taken in does not keep those after it from being known, each checked out until the
+    // check-in, or named as left so.
+    HRESULT untaken = S_OK;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
-        TakeAnswer(path, asked, result, log);
+        untaken = com::FirstFailure({untaken, com::Attempt([&] { TakeAnswer(path, asked, result, log); })});
         if (asked && table_.RecordOf(table_.Outputs().at(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
+    com::Check(untaken);
     // An output that follows a vault file is told of with that file.
     for (const std::wstring& path : committed ? std::vector<std::wstring>() : given) {
         if (table_.Outputs().at(path).predecessor == Predecessor::kNone) {

@@ -266,6 +266,34 @@ TEST_F(HeldOutputs, ANewVersionKeptFromItsPlaceIsNamedAsLeftCheckedOut) {
     ExpectOnlyTheVaultsFiles();
 }
 
+// Someone else adds a file at an output's path while the run adds its own, and the vault cannot then find it: the
+// outputs after it, which the vault took and keeps checked out, are named all the same.
+TEST_F(ReplacingOutputs, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
+    constexpr char kNewOutputs[] = R"text({"vault": {"files": [{"path": "A.kvpprt"}, {"path": "B.kvpasm"}]},
+        "task": {"type": "convert", "variables": {"FileFormat": "Adobe PDF (*.pdf)",
+            "OutputPath": "<VaultPath>\\PDF\\<Filename>", "ErrorLogPath": "Logs"}},
+        "selection": ["A.kvpprt", "B.kvpasm"]})text";
+    options.before_run = [](sandbox::Play& stage) {
+        stage.vault.calls.observer = [&vault = stage.vault, earlier = stage.vault.calls.observer,
+                                      is_added = false](const sandbox::Call& call) mutable {
+            if (earlier) earlier(call);
+            if (!call.Is("IArxBatchAdd::Commit") || std::exchange(is_added, true)) return;
+            vault.Add(L"PDF\\A.pdf");
+            vault.calls.Fail({.at = "IArxVault::FindFileByPath", .call = 1, .subject = L"PDF\\A.pdf"});
+        };
+    };
+    Play(kNewOutputs);
+    play->vault.calls.observer = nullptr;
+    EXPECT_EQ(report["status"], 9) << report;
+    const sandbox::File& taken = play->vault.FileAt(L"PDF\\B.pdf");
+    EXPECT_NE(taken.content.find("B.kvpasm"), std::string::npos) << taken.content;
+    if (taken.checked_out) {
+        const std::wstring told =
+            base::Format(L"The file '%s' is left checked out.", play->vault.LocalPath(L"PDF\\B.pdf"));
+        EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+    }
+}
+
 // A host that ends at a vault call, and what the next run on the vault finds of each replaced file and does with it.
 struct HostEnd {
     const char* name;

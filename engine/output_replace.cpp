@@ -31,6 +31,8 @@ constexpr wchar_t kContentAsideText[] =
     L"vault.";
 constexpr wchar_t kFileNotAddedText[] = L"The file '%s' was not added to the vault.";
 constexpr wchar_t kOutputNotAddedText[] = L"The output file '%s' was not added to the vault.";
+constexpr wchar_t kUnknownFileText[] =
+    L"The vault holds a file at '%s' but could not tell which, so the output file saved there was not checked in.";
 constexpr wchar_t kLeftOverPutBackText[] =
     L"A run on this vault that did not come to an end had set aside what lay at '%s'. It is back in its place.";
 constexpr wchar_t kLeftOverSuccessorText[] =
@@ -142,7 +144,9 @@ bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
     // check-in, or named as left so.
     HRESULT untaken = S_OK;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
-        untaken = com::FirstFailure({untaken, com::Attempt([&] { TakeAnswer(path, asked, result, log); })});
+        const HRESULT answered = com::Attempt([&] { TakeAnswer(path, asked, result, log); });
+        if (FAILED(answered) && asked) log.Report(answered, base::Format(kUnknownFileText, path));
+        untaken = com::FirstFailure({untaken, answered});
         if (asked && table_.RecordOf(table_.Outputs().at(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });

@@ -266,8 +266,8 @@ TEST_F(HeldOutputs, ANewVersionKeptFromItsPlaceIsNamedAsLeftCheckedOut) {
     ExpectOnlyTheVaultsFiles();
 }
 
-// Someone else adds a file at an output's path while the run adds its own, and the vault cannot then find it: the
-// outputs after it, which the vault took and keeps checked out, are named all the same.
+// Someone else adds a file at an output's path while the run adds its own, and the vault cannot then find it: that
+// output is named, and so are the outputs after it, which the vault took and keeps checked out.
 TEST_F(ReplacingOutputs, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
     constexpr char kNewOutputs[] = R"text({"vault": {"files": [{"path": "A.kvpprt"}, {"path": "B.kvpasm"}]},
         "task": {"type": "convert", "variables": {"FileFormat": "Adobe PDF (*.pdf)",
@@ -285,6 +285,11 @@ TEST_F(ReplacingOutputs, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
     Play(kNewOutputs);
     play->vault.calls.observer = nullptr;
     EXPECT_EQ(report["status"], 9) << report;
+    const std::wstring unknown = base::Format(
+        L"The vault holds a file at '%s' but could not tell which, so the output file saved there was "
+        L"not checked in.",
+        play->vault.LocalPath(L"PDF\\A.pdf"));
+    EXPECT_NE(Log().find(Narrow(unknown)), std::string::npos) << Log();
     const sandbox::File& taken = play->vault.FileAt(L"PDF\\B.pdf");
     EXPECT_NE(taken.content.find("B.kvpasm"), std::string::npos) << taken.content;
     if (taken.checked_out) {

@@ -1,5 +1,6 @@
 #include "engine/output_replace.h"
 
+#include <map>
 #include <set>
 
 #include "engine/set_aside.h"
@@ -29,6 +30,9 @@ constexpr wchar_t kContentAsideText[] =
     L"The vault's file at '%s' was removed, and its output was not taken: the file's content is at '%s', outside the "
     L"vault.";
 constexpr wchar_t kFileNotAddedText[] = L"The file '%s' was not added to the vault.";
+constexpr wchar_t kOutputNotAddedText[] = L"The output file '%s' was not added to the vault.";
+constexpr wchar_t kUnknownFileText[] =
+    L"The vault holds a file at '%s' but could not tell which, so the output file saved there was not checked in.";
 constexpr wchar_t kLeftOverPutBackText[] =
     L"A run on this vault that did not come to an end had set aside what lay at '%s'. It is back in its place.";
 constexpr wchar_t kLeftOverSuccessorText[] =
@@ -152,12 +156,25 @@ void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
 
 // Each file that the vault took in is checked out until the run's check-in.
 bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
+    const std::vector<std::wstring> given(batch.Paths().begin(), batch.Paths().end());
     std::vector<std::wstring> taken;
+    // An answer that cannot be taken in does not keep those after it from being known, each checked out until the
+    // check-in, or named as left so.
+    HRESULT untaken = S_OK;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
-        TakeAnswer(path, asked, result, log);
+        const HRESULT answered = com::Attempt([&] { TakeAnswer(path, asked, result, log); });
+        if (FAILED(answered) && asked) log.Report(answered, base::Format(kUnknownFileText, path));
+        untaken = com::FirstFailure({untaken, answered});
         if (asked && table_.RecordOf(table_.OutputAt(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
+    com::Check(untaken);
+    // An output that follows a vault file is told of with that file.
+    for (const std::wstring& path : committed ? std::vector<std::wstring>() : given) {
+        if (table_.OutputAt(path).predecessor == Predecessor::kNone) {
+            log.Report(E_ABORT, base::Format(kOutputNotAddedText, path));
+        }
+    }
     return committed;
 }
 
@@ -173,9 +190,11 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         } else {
             KeepPredecessor(canonical_path, *output, result.result, kNotTakenText, log);
         }
+    } else if (output && output->taken_over && !CountsAsAdded(result)) {
+        log.Report(result.result, base::Format(kReplacedNotAddedText, canonical_path));
     } else if (!CountsAsAdded(result)) {
-        log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, canonical_path)
-                                                               : std::wstring(kFileNotAdded));
+        log.Report(result.result, kFileNotAdded);
+        if (output) log.Report(result.result, base::Format(kOutputNotAddedText, canonical_path));
     } else if (asked) {
         const ArxItemRef item = AddedItem(com::Require(vault_), result, table_.EntryAt(canonical_path).first);
         TaskFileRecord& record = table_.RecordOf(*output);
@@ -199,20 +218,37 @@ void OutputReplace::TakeOverPredecessors(FailureLog& log) {
 }
 
 // The vault files that outputs replace are removed and the outputs added with nothing between that waits on anyone.
-// An output that the vault does not take is tried once more on its own and, failing that, the content of the file that
-// it was to replace goes back into the vault at its path.
+// An output that the vault does not take, or that could not be put at its path, is tried once more on its own and,
+// failing that, the content of the file that it was to replace goes back into the vault at its path.
 void OutputReplace::ReplacePredecessors(const std::vector<std::wstring>& paths, FailureLog& log) {
     for (const std::wstring& path : paths) notices_.Send(path);
     std::vector<std::wstring> removed;
+    std::vector<std::wstring> in_place;
+    // Where the output of a removed file waits that could not be put at its path, as when another program held it.
+    std::map<std::wstring, std::wstring, base::LessNoCase> unplaced;
     for (const std::wstring& path : paths) {
-        if (RemovePredecessor(path, table_.OutputAt(path), log)) removed.push_back(path);
+        std::wstring written;
+        if (!RemovePredecessor(path, table_.OutputAt(path), written, log)) continue;
+        removed.push_back(path);
+        if (written.empty()) {
+            in_place.push_back(path);
+        } else {
+            unplaced.emplace(path, written);
+        }
     }
     if (removed.empty()) return;
 
-    std::set<std::wstring, base::LessNoCase> missing = AddReplacingOutputs(removed, log);
-    const bool is_told = !missing.empty();
+    std::set<std::wstring, base::LessNoCase> missing;
+    if (!in_place.empty()) missing = AddReplacingOutputs(in_place, log);
+    const bool is_told = !missing.empty() || !unplaced.empty();
     for (const std::wstring& path : std::vector(missing.begin(), missing.end())) {
         if (AddReplacingOutputs({path}, log).empty()) missing.erase(path);
+    }
+    for (const auto& [path, written] : unplaced) {
+        if (PutBack(written, path) && AddReplacingOutputs({path}, log).empty()) continue;
+        const HRESULT reason = LastError();
+        if (!base::RemoveFile(written)) log.Report(reason, base::Format(kNotInPlaceText, path, written));
+        missing.insert(path);
     }
     std::vector<std::wstring> fates;
     for (const std::wstring& path : removed) {
@@ -320,13 +356,11 @@ HRESULT OutputReplace::WithPredecessorInPlace(const std::wstring& canonical_path
     return result;
 }
 
-// The output takes the place of the predecessor's local copy, once the vault has made way for it.
-bool OutputReplace::PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written,
-                               FailureLog& log) {
+// The output takes the place of the predecessor's local copy, once the vault has made way for it. A failure is in
+// GetLastError.
+bool OutputReplace::PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written) {
     output.taken_over = true;
-    if (PutBack(written, canonical_path)) return true;
-    log.Report(LastError(), base::Format(kNotInPlaceText, canonical_path, written));
-    return false;
+    return PutBack(written, canonical_path);
 }
 
 // The vault checks the file out, and the output becomes its next version. Someone's own check-out needs nothing: the
@@ -340,8 +374,13 @@ void OutputReplace::AddNewVersion(const std::wstring& canonical_path, Output& ou
                    log, /*keeps_predecessor_aside=*/false))) {
         return;
     }
-    const bool is_in_place = PutInPlace(canonical_path, output, written, log);
+    const bool is_in_place = PutInPlace(canonical_path, output, written);
     table_.RecordOf(output).checked_out = is_in_place;
+    if (!is_in_place) {
+        log.Report(LastError(), base::Format(kNotInPlaceText, canonical_path, written));
+        // The check-out was the run's own, and nothing checks the file in.
+        if (!output.was_checked_out) log.Report(E_ABORT, base::Format(kLeftCheckedOutText, canonical_path));
+    }
     // Only the run's own check-out waits for its check-in.
     if (is_in_place && !output.was_checked_out) {
         com::Attempt([&] { steps_.Set({.path = canonical_path, .checked_out = true}); });
@@ -350,8 +389,10 @@ void OutputReplace::AddNewVersion(const std::wstring& canonical_path, Output& ou
     }
 }
 
-// The vault removes the file with its local copy, and the output is then at the path, to be added as a new file.
-bool OutputReplace::RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log) {
+// The vault removes the file with its local copy, and the output is then at the path, to be added as a new file. True
+// when the vault has removed it; `unplaced` then names where the output waits if it could not be put at the path.
+bool OutputReplace::RemovePredecessor(const std::wstring& canonical_path, Output& output, std::wstring& unplaced,
+                                      FailureLog& log) {
     std::wstring written;
     const auto remove = [&] {
         com::Check(output.vault_file.folder->RemoveFile(kArxNoWindow, output.predecessor_id, VARIANT_TRUE));
@@ -360,7 +401,8 @@ bool OutputReplace::RemovePredecessor(const std::wstring& canonical_path, Output
                                       /*keeps_predecessor_aside=*/true))) {
         return false;
     }
-    return PutInPlace(canonical_path, output, written, log);
+    if (!PutInPlace(canonical_path, output, written)) unplaced = written;
+    return true;
 }
 
 // A run that ends before its steps are over leaves their record. Each step is finished as far as it got: a vault file

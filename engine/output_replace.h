@@ -17,6 +17,7 @@
 #include "engine/vault_access.h"
 
 inline constexpr wchar_t kPredecessorKeptText[] = L" The vault's file at that path stays as it was.";
+inline constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
 
 // The steps on the outputs of one table. It keeps nothing of its own: what it knows of an output is in the table, and
 // what waits aside is in the run's record of steps, written before each step.
@@ -82,9 +83,9 @@ private:
     HRESULT WithPredecessorInPlace(const std::wstring& canonical_path, Output& output, std::wstring& written,
                                    const std::function<void()>& step, const wchar_t* failure_text, FailureLog& log,
                                    bool keeps_predecessor_aside);
-    bool PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written, FailureLog& log);
+    static bool PutInPlace(const std::wstring& canonical_path, Output& output, const std::wstring& written);
     void AddNewVersion(const std::wstring& canonical_path, Output& output, FailureLog& log);
-    bool RemovePredecessor(const std::wstring& canonical_path, Output& output, FailureLog& log);
+    bool RemovePredecessor(const std::wstring& canonical_path, Output& output, std::wstring& unplaced, FailureLog& log);
     void ReplacePredecessors(const std::vector<std::wstring>& paths, FailureLog& log);
     std::set<std::wstring, base::LessNoCase> AddReplacingOutputs(const std::vector<std::wstring>& paths,
                                                                  FailureLog& log);

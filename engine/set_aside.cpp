@@ -45,6 +45,15 @@ bool IsHeldAgainstWrites(const std::wstring& path) {
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// What lies at the path goes only with the move: should the file not move, as when another program holds it, both stay.
 bool PutBack(const std::wstring& aside, const std::wstring& path) {
-    return aside.empty() || (base::RemoveFile(path) && MoveFileExW(aside.c_str(), path.c_str(), 0));
+    if (aside.empty()) return true;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool is_read_only = IsHeldAgainstWrites(path);
+    if (is_read_only) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    const DWORD error = GetLastError();
+    if (is_read_only) SetFileAttributesW(path.c_str(), attributes);
+    SetLastError(error);
+    return false;
 }

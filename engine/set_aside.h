@@ -20,6 +20,6 @@ void AllowWrites(const std::wstring& path);
 // A file lies at the path, and it is read-only.
 bool IsHeldAgainstWrites(const std::wstring& path);
 
-// Puts a file that was set aside back in its place, over whatever lies there now. An empty name has nothing to put
-// back. A failure is in GetLastError.
+// Puts a file that was set aside back in its place, over whatever file lies there now, which stays when the file cannot
+// be put there. An empty name has nothing to put back. A failure is in GetLastError.
 bool PutBack(const std::wstring& aside, const std::wstring& path);

@@ -16,7 +16,6 @@ constexpr long kReadPermission = 1;
 constexpr wchar_t kCardsOrReferencesFailed[] = L"Error creating references from source to destination file.";
 constexpr wchar_t kOpenCheckInFailed[] = L"Checking in all checked out docs.";
 constexpr wchar_t kCheckInFailed[] = L"Unlocking files.";
-constexpr wchar_t kLeftCheckedOutText[] = L"The file '%s' is left checked out.";
 constexpr wchar_t kNoticeWaitedText[] =
     L"Another program kept the vault client's notices waiting: it was not told of the output file '%s', nor of those "
     L"after it.";

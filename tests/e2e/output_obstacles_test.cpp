@@ -1,5 +1,7 @@
 // What may lie at an output's path that no output can take the place of, and what the run does when it cannot make
 // way: the application writes nothing there, and the run names the output and says why.
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "common/task_vars.h"
@@ -118,20 +120,36 @@ TEST_F(OutputObstacles, APreparationThatFailsStopsTheSaveAndSaysWhy) {
     }
 }
 
-// A new file that the vault cannot be asked about is written, and lies outside the vault, named.
+// A new file that the vault cannot be asked about, or does not take by itself or with the whole batch, is written, and
+// lies outside the vault, named.
 TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
-    vault.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"});
+    const struct {
+        std::function<void()> refuse;
+        const wchar_t* told;
+    } refusals[] = {
+        {[&] { vault.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"}); },
+         L"The output file '%s' was not added to the vault, because the vault could not tell what it holds at that "
+         L"path."},
+        {[&] { vault.calls.Fail({.at = "IArxBatchAdd::Commit", .call = 1}); },
+         L"The output file '%s' was not added to the vault."},
+        {[&] { vault.Deny(sandbox::Right::kAdd, L"Out\\new.pdf"); },
+         L"The output file '%s' was not added to the vault."},
+    };
     base::CreateFolders(vault.LocalPath(L"Out"));
     SaveTo(L"<VaultPath>\\Out\\new.pdf");
+    for (const auto& [refuse, told] : refusals) {
+        SCOPED_TRACE(base::Narrow(told, CP_UTF8));
+        vault.calls.ClearFaults();
+        base::RemoveFile(vault.LocalPath(L"Out\\new.pdf"));
+        refuse();
+        const size_t logged_before = LogText(LogFile()).size();  // The runs of one task share its log.
 
-    EXPECT_EQ(Run(), S_OK);
-    EXPECT_EQ(LastStatus().state, TaskFailed);
-    EXPECT_THAT(LogText(LogFile()),
-                HasSubstr(base::Narrow(base::Format(L"The output file '%s' was not added to the vault, because the "
-                                                    L"vault could not tell what it holds at that path.",
-                                                    vault.LocalPath(L"Out\\new.pdf")),
-                                       CP_UTF8)));
-    EXPECT_EQ(vault.FindFile(L"Out\\new.pdf"), nullptr);
+        EXPECT_EQ(Run(), S_OK);
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(LogFile()).substr(logged_before),
+                    HasSubstr(base::Narrow(base::Format(told, vault.LocalPath(L"Out\\new.pdf")), CP_UTF8)));
+        EXPECT_EQ(vault.FindFile(L"Out\\new.pdf"), nullptr);
+    }
 }
 
 // However the second spells the path, the run names both documents and fails; the vault holds the file that was

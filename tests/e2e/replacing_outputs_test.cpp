@@ -1,6 +1,7 @@
 // Outputs that replace files of the vault: each file that is taken out is succeeded by its output or comes back, and
 // nothing waits on anyone while it is out.
 #include "platform/base/file.h"
+#include "platform/base/handle.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/two_outputs.h"
@@ -158,6 +159,142 @@ TEST_F(ReplacingOutputs, AFileLeftCheckedOutIsNamedWhateverStopsTheCheckIn) {
         ASSERT_TRUE(play->vault.FileAt(L"P.kvpprt").checked_out) << report;
         const std::wstring told =
             base::Format(L"The file '%s' is left checked out.", play->vault.LocalPath(L"P.kvpprt"));
+        EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+    }
+}
+
+// Once the vault has made way for an output, another program keeps it from being put at its path: for that moment, or
+// for the whole run.
+class HeldOutputs : public ReplacingOutputs {
+protected:
+    // From the first call of the operation on, the output of the first replaced file that waits aside is held open.
+    void HoldOutputAt(const char* operation, bool for_the_whole_run) {
+        options.before_run = [=, this](sandbox::Play& stage) {
+            stage.vault.calls.observer = [=, this, &vault = stage.vault, earlier = stage.vault.calls.observer,
+                                          calls = 0](const sandbox::Call& call) mutable {
+                if (earlier) earlier(call);
+                if (!for_the_whole_run) lock.Reset();
+                if (!call.Is(operation) || ++calls != 1) return;
+                const std::wstring folder = base::ParentFolder(vault.LocalPath(held.path));
+                for (const std::wstring& name : FilesBelow(folder)) {
+                    const std::wstring path = base::JoinPath(folder, name);
+                    const bool is_its_output = name.starts_with(L'~' + base::FileName(held.path)) &&
+                                               name.ends_with(L".kept") && base::ReadBytes(path) != held.old_content;
+                    if (!is_its_output) continue;
+                    held_at = path;
+                    lock.Reset(
+                        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+                }
+                ASSERT_TRUE(lock);
+            };
+        };
+    }
+
+    void LetGo() {
+        play->vault.calls.observer = nullptr;
+        lock.Reset();
+    }
+
+    // The log says where the output is that the other program still had.
+    void ExpectHeldOutputTold() const {
+        const std::wstring told = base::Format(L"The output file '%s' could not be put in its place. It is at '%s'.",
+                                               play->vault.LocalPath(held.path), held_at);
+        EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+        EXPECT_TRUE(base::RemoveFile(held_at));
+    }
+
+    const Replaced& held = kReplaced[0];
+    base::Handle lock;
+    std::wstring held_at;
+};
+
+// The removed file is not left outside the vault: its output is tried at its path once more, and failing that the
+// file's content goes back in at its path, and the log says which became of it.
+class ReplacingOutputsHeld : public HeldOutputs, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReplacingOutputsHeld, GiveEachRemovedFileItsOutputOrItsContentBack) {
+    const bool for_the_whole_run = GetParam();
+    HoldOutputAt("IArxFolder::RemoveFile", for_the_whole_run);
+    Play(kTwoOutputsScenario, kReplacing);
+    LetGo();
+    EXPECT_EQ(report["status"], 9) << report;
+
+    for (const Replaced& replaced : kReplaced) {
+        SCOPED_TRACE(Narrow(replaced.path));
+        const sandbox::File* const now = play->vault.FindFile(replaced.path);
+        ASSERT_TRUE(now) << report;
+        EXPECT_FALSE(now->checked_out);
+        EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(replaced.path)), now->content);
+        const bool is_back = &replaced == &held && for_the_whole_run;
+        const wchar_t* const told =
+            is_back ? L"The vault's file at '%s' was removed, and its output was not taken: the file's content is "
+                      L"back in the vault at that path, as a new file."
+                    : L"The vault's file at '%s' was removed, and its output took its place.";
+        EXPECT_NE(Log().find(Narrow(base::Format(told, play->vault.LocalPath(replaced.path)))), std::string::npos)
+            << Log();
+        if (is_back) {
+            EXPECT_EQ(now->content, replaced.old_content);
+        } else {
+            EXPECT_NE(now->content.find(Narrow(replaced.source)), std::string::npos) << now->content;
+        }
+    }
+    if (for_the_whole_run) ExpectHeldOutputTold();
+    ExpectOnlyTheVaultsFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsHeld, testing::Bool(), [](const testing::TestParamInfo<bool>& whole_run) {
+    return whole_run.param ? "ForTheWholeRun" : "ForAMoment";
+});
+
+// The vault file that an output was to follow keeps its local copy, and the check-out that the run made for the output
+// is named: nothing else would check the file in.
+TEST_F(HeldOutputs, ANewVersionKeptFromItsPlaceIsNamedAsLeftCheckedOut) {
+    HoldOutputAt("IArxFile::CheckOut", /*for_the_whole_run=*/true);
+    Play(kTwoOutputsScenario);
+    LetGo();
+    EXPECT_EQ(report["status"], 9) << report;
+    const sandbox::File& now = play->vault.FileAt(held.path);
+    EXPECT_EQ(now.content, held.old_content);
+    EXPECT_EQ(base::ReadBytes(play->vault.LocalPath(held.path)), now.content);
+    EXPECT_TRUE(now.checked_out);
+    const std::wstring told = base::Format(L"The file '%s' is left checked out.", play->vault.LocalPath(held.path));
+    EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
+    const sandbox::File& other = play->vault.FileAt(kReplaced[1].path);
+    EXPECT_FALSE(other.checked_out);
+    EXPECT_NE(other.content.find(Narrow(kReplaced[1].source)), std::string::npos) << other.content;
+    ExpectHeldOutputTold();
+    ExpectOnlyTheVaultsFiles();
+}
+
+// Someone else adds a file at an output's path while the run adds its own, and the vault cannot then find it: that
+// output is named, and so are the outputs after it, which the vault took and keeps checked out.
+TEST_F(ReplacingOutputs, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
+    constexpr char kNewOutputs[] = R"text({"vault": {"files": [{"path": "A.kvpprt"}, {"path": "B.kvpasm"}]},
+        "task": {"type": "convert", "variables": {"FileFormat": "Adobe PDF (*.pdf)",
+            "OutputPath": "<VaultPath>\\PDF\\<Filename>", "ErrorLogPath": "Logs"}},
+        "selection": ["A.kvpprt", "B.kvpasm"]})text";
+    options.before_run = [](sandbox::Play& stage) {
+        stage.vault.calls.observer = [&vault = stage.vault, earlier = stage.vault.calls.observer,
+                                      is_added = false](const sandbox::Call& call) mutable {
+            if (earlier) earlier(call);
+            if (!call.Is("IArxBatchAdd::Commit") || std::exchange(is_added, true)) return;
+            vault.Add(L"PDF\\A.pdf");
+            vault.calls.Fail({.at = "IArxVault::FindFileByPath", .call = 1, .subject = L"PDF\\A.pdf"});
+        };
+    };
+    Play(kNewOutputs);
+    play->vault.calls.observer = nullptr;
+    EXPECT_EQ(report["status"], 9) << report;
+    const std::wstring unknown = base::Format(
+        L"The vault holds a file at '%s' but could not tell which, so the output file saved there was "
+        L"not checked in.",
+        play->vault.LocalPath(L"PDF\\A.pdf"));
+    EXPECT_NE(Log().find(Narrow(unknown)), std::string::npos) << Log();
+    const sandbox::File& taken = play->vault.FileAt(L"PDF\\B.pdf");
+    EXPECT_NE(taken.content.find("B.kvpasm"), std::string::npos) << taken.content;
+    if (taken.checked_out) {
+        const std::wstring told =
+            base::Format(L"The file '%s' is left checked out.", play->vault.LocalPath(L"PDF\\B.pdf"));
         EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
     }
 }

@@ -47,6 +47,13 @@ protected:
         EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "the run left steps unfinished";
     }
 
+    // The run fails, and its log names the new output at the path, which is not in the vault.
+    void ExpectLeftOutside(const std::wstring& path, const std::wstring& text) const {
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(LogFile()), HasSubstr(base::Narrow(base::Format(text, vault.LocalPath(path)), CP_UTF8)));
+        EXPECT_EQ(vault.FindFile(path), nullptr);
+    }
+
     void Remember() { files_before = vault.Files(); }
 
     std::map<long, sandbox::File> files_before;
@@ -125,13 +132,39 @@ TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
     SaveTo(L"<VaultPath>\\Out\\new.pdf");
 
     EXPECT_EQ(Run(), S_OK);
-    EXPECT_EQ(LastStatus().state, TaskFailed);
-    EXPECT_THAT(LogText(LogFile()),
-                HasSubstr(base::Narrow(base::Format(L"The output file '%s' was not added to the vault, because the "
-                                                    L"vault could not tell what it holds at that path.",
-                                                    vault.LocalPath(L"Out\\new.pdf")),
-                                       CP_UTF8)));
-    EXPECT_EQ(vault.FindFile(L"Out\\new.pdf"), nullptr);
+    ExpectLeftOutside(L"Out\\new.pdf",
+                      L"The output file '%s' was not added to the vault, because the vault could not "
+                      L"tell what it holds at that path.");
+}
+
+// Whatever keeps a new output out of the vault, be it the vault's answer for that file or a batch that never comes, the
+// file stays in the vault's folder and the log names it.
+TEST_F(OutputObstacles, ANewOutputThatTheVaultDoesNotAddIsNamed) {
+    const struct {
+        const char* name;
+        std::function<void(sandbox::Vault&)> trouble;
+    } cases[] = {
+        {"no batch",
+         [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxVault::OpenUtility", .call = 1, .subject = L"16"}); }},
+        {"not given", [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxBatchAdd::AddFile", .call = 1}); }},
+        {"not committed", [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxBatchAdd::Commit", .call = 1}); }},
+        // Last: the right stays denied.
+        {"refused", [](sandbox::Vault& at) { at.Deny(sandbox::Right::kAdd, L"Out"); }},
+    };
+    base::CreateFolders(vault.LocalPath(L"Out"));
+    SaveTo(L"<VaultPath>\\Out\\new.pdf");
+    for (const auto& [name, trouble] : cases) {
+        SCOPED_TRACE(name);
+        base::RemoveFile(vault.LocalPath(L"Out\\new.pdf"));
+        trouble(vault);
+
+        EXPECT_EQ(Run(), S_OK);
+        ExpectLeftOutside(L"Out\\new.pdf",
+                          L"The output file '%s' was not added to the vault. It lies at that path, outside the vault.");
+        EXPECT_TRUE(base::PathExists(vault.LocalPath(L"Out\\new.pdf")));
+        vault.calls.ClearFaults();
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
+    }
 }
 
 // However the second spells the path, the run names both documents and fails; the vault holds the file that was

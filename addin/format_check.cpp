@@ -13,6 +13,8 @@ namespace {
 
 using Obstacle = std::optional<FormatObstacle>;
 
+constexpr wchar_t kMapFileRefused[] = L"No Permission to access map file";
+
 FormatObstacle Refusal(const std::wstring& text, const std::wstring& path) {
     return {kArxNoPermission, text, text + L" '" + path + L"' "};
 }
@@ -31,9 +33,10 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
     return Refusal(L"No Permission to access 3dPDF Theme Path", path);
 }
 
-// Returns the vault's failure, and throws when it does not know the file.
+// Returns the vault's failure, and S_FALSE when it holds no file at the path.
 HRESULT FetchLatestVersion(const TaskRun& run, const TaskFileList& files, const std::wstring& path) {
     const FileLookup lookup = files.LookUp(path);
+    if (lookup.result == S_FALSE || lookup.result == kArxFileNotFound) return S_FALSE;
     if (FAILED(lookup.result)) return lookup.result;
 
     const auto local_copy = com::As<IArxFileEx>(lookup.file);
@@ -60,10 +63,12 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
         base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath)) > 0;
     // One that leads out of the vault would not be found there.
     if (!(is_in_vault ? files.CheckVaultPath(path) && files.IsInVault(path) : base::PathExists(path))) {
-        return Refusal(L"No Permission to access map file", path);
+        return Refusal(kMapFileRefused, path);
     }
 
     const HRESULT fetched = is_in_vault ? FetchLatestVersion(run, files, path) : S_OK;
+    // Refused as a local path that names no file is, with the path in the log.
+    if (fetched == S_FALSE) return Refusal(kMapFileRefused, path);
     if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
     return std::nullopt;
 }

@@ -116,10 +116,16 @@ TEST_F(RunFormatFiles, ARefusedMapFileLosesNoReplacedOutput) {
     base::WriteBytes(temp / L"outside.map", "layers");
     instance.variables[vars::kMapFilePath] = L"<VaultPath>\\..\\outside.map";
     ExpectRefused(L"No Permission to access map file", vault.Root() + L"\\..\\outside.map");
+
+    // In the vault's folder, where the vault holds no file, even though one lies there.
+    base::CreateFolders(Local(L"Stray"));
+    base::WriteBytes(Local(L"Stray\\layers.map"), "layers");
+    instance.variables[vars::kMapFilePath] = L"<VaultPath>\\Stray\\layers.map";
+    ExpectRefused(L"No Permission to access map file", Local(L"Stray\\layers.map"));
 }
 
 TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
-    ExpectStoppedAtThePart(E_POINTER, ErrorText(E_POINTER));
+    ExpectRefused(L"No Permission to access map file", Local(kMap));
 
     vault.Put({.path = kMap, .content = "layers"});
     base::RemoveFile(Local(kMap));

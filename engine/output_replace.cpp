@@ -51,10 +51,11 @@ HRESULT LastError() {
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
-void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record) {
+void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record, OutputReplace::Step& step) {
     record.document_id = existing.DocumentId();
     record.folder_id = existing.FolderId();
     record.version = existing.CurrentVersion();
+    step = OutputReplace::Step::kCheckingOut;
     existing.EnsureCheckedOut();
     record.checked_out = true;
 }
@@ -75,7 +76,7 @@ void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup
     step = Step::kAskingTheVault;
     if (is_source) {
         output.predecessor = Predecessor::kInPlace;
-        CheckOutForNewVersion(existing, record);
+        CheckOutForNewVersion(existing, record, step);
         output.old_write = SettledWriteTime(canonical_path);
         return;
     }

@@ -125,6 +125,23 @@ TEST_F(OutputObstacles, APreparationThatFailsStopsTheSaveAndSaysWhy) {
     }
 }
 
+// A source saved over itself is written in place, checked out for the run: one that the vault will not check out is not
+// written over, and the log says why.
+TEST_F(OutputObstacles, ASourceThatTheVaultWillNotCheckOutStaysAsItWas) {
+    vault.calls.Fail({.at = "IArxFile::CheckOut", .subject = L"a.kvpprt"});
+    Remember();
+    SaveTo(L"<Filepath>");
+
+    EXPECT_EQ(Run(), S_OK);
+    ExpectRefused(
+        base::Narrow(base::Format(L"The output file '%s' was neither saved nor added to the vault, because the "
+                                  L"vault would not check out its file at that path. What lies at that path "
+                                  L"stays as it was.",
+                                  vault.LocalPath(L"a.kvpprt")),
+                     CP_UTF8),
+        LogFile());
+}
+
 // A new file that the vault cannot be asked about is written, and lies outside the vault, named.
 TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
     vault.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"});

@@ -50,10 +50,14 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
         }
     });
     replace.RestoreSetAside(log);
-    // Whatever kept them out, the outputs that lie in the vault's folders without being in the vault are named.
+    // Whatever kept them out, the new outputs that lie in the vault's folders without being in the vault are named.
+    // Those that were to follow a vault file are told of where that file's fate is.
     for (const auto& [path, output] : table_.Outputs()) {
         const TaskFileRecord& record = table_.RecordOf(output);
-        if (output.dropped || record.checked_out || !record.under_vault_root || !base::PathExists(path)) continue;
+        if (output.dropped || output.predecessor != Predecessor::kNone || record.checked_out ||
+            !record.under_vault_root || !base::PathExists(path)) {
+            continue;
+        }
         log.Report(E_ABORT, base::Format(kLeftOutsideText, path));
     }
     ReportHeldUpNotice(notices_, log);

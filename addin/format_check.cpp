@@ -14,6 +14,11 @@ namespace {
 using Obstacle = std::optional<FormatObstacle>;
 
 constexpr wchar_t kMapFileRefused[] = L"No Permission to access map file";
+constexpr wchar_t kSettingMissingText[] = L"The task has no setting '%s': give it one in the task's set-up.";
+
+FormatObstacle MissingSetting(const wchar_t* name) {
+    return {E_UNEXPECTED, base::Format(kSettingMissingText, name)};
+}
 
 FormatObstacle Refusal(const std::wstring& text, const std::wstring& path) {
     return {kArxNoPermission, text, text + L" '" + path + L"' "};
@@ -28,7 +33,7 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
 
     std::wstring path;
     const wchar_t* const variable = IsPart(source) ? vars::kPart3DPDFThemePath : vars::kAsm3DPDFThemePath;
-    if (LoadTaskVar(run.instance, variable, path) == S_FALSE) return FormatObstacle{E_UNEXPECTED};
+    if (LoadTaskVar(run.instance, variable, path) == S_FALSE) return MissingSetting(variable);
     if (path.empty() || files.CheckVaultPath(path)) return std::nullopt;
     return Refusal(L"No Permission to access 3dPDF Theme Path", path);
 }
@@ -86,7 +91,7 @@ constexpr struct {
 
 Obstacle CheckFormat(const TaskRun& run, TaskFileList& files, const TaskFileRecord& source) {
     std::wstring format;
-    if (LoadTaskVar(run.instance, vars::kFileFormat, format) == S_FALSE) return FormatObstacle{E_UNEXPECTED};
+    if (LoadTaskVar(run.instance, vars::kFileFormat, format) == S_FALSE) return MissingSetting(vars::kFileFormat);
 
     Obstacle obstacle;
     for (const auto& row : kChecks) {

@@ -40,6 +40,9 @@ constexpr wchar_t kLeftOverContentBackText[] =
 constexpr wchar_t kLeftOverNotFinishedText[] =
     L"A run on this vault that did not come to an end left '%s' half done, and it could not be finished. Its "
     L"record is '%s'.";
+constexpr wchar_t kLeftOverRecordUnreadText[] =
+    L"A run on this vault that did not come to an end left a record of what it had set aside, '%s', that could not "
+    L"be read. It is kept for a later run.";
 constexpr wchar_t kLeftOverUnreadText[] =
     L"What runs on this vault that did not come to an end left could not be read.";
 constexpr wchar_t kLeftOverCheckedInText[] =
@@ -352,6 +355,11 @@ bool OutputReplace::RemovePredecessor(const std::wstring& canonical_path, Output
 void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
     const HRESULT found = com::Attempt([&] {
         for (const UnfinishedSteps::LeftOver& left_over : steps_.TakeOver()) {
+            if (FAILED(left_over.unread)) {
+                log.Report(left_over.unread, base::Format(kLeftOverRecordUnreadText, left_over.ended_run_file));
+                UnfinishedSteps::GiveBack(left_over);
+                continue;
+            }
             bool is_over = true;
             for (const SetAsideStep& step : left_over.steps) {
                 const HRESULT finished = com::Attempt([&] { FinishLeftOverStep(step, log); });

@@ -1,6 +1,7 @@
 // Outputs that replace files of the vault: each file that is taken out is succeeded by its output or comes back, and
 // nothing waits on anyone while it is out.
 #include "platform/base/file.h"
+#include "platform/base/handle.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/two_outputs.h"
@@ -269,6 +270,30 @@ TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordOfAnotherVaultIsLeftToIt) {
     PlayEndingHost(kFilesOut);
     EXPECT_EQ(Log().find("A run on this vault that did not come to an end"), std::string::npos) << Log();
     EXPECT_FALSE(RecordFolder().empty());
+    const std::vector<std::wstring> local_files = FilesBelow(play->vault.Root());
+    EXPECT_EQ(std::ranges::count_if(local_files, [](const std::wstring& path) { return path.ends_with(L".kept"); }), 2)
+        << testing::PrintToString(local_files);
+    base::RemoveFolder(UnfinishedRunsFolder());
+}
+
+// A record that the next run cannot read is no empty one: it stays, for a run that can, with all that it tells of.
+TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordThatCannotBeReadIsKept) {
+    leaves_steps = true;
+    base::Handle reader;
+    std::wstring record;
+    options.before_second_run = [&](sandbox::Play&) {
+        const std::vector<std::wstring> records = FilesBelow(UnfinishedRunsFolder());
+        ASSERT_EQ(records.size(), 1u);
+        record = base::JoinPath(UnfinishedRunsFolder(), records[0]);
+        // Another program reads it and lets it be renamed, but not read by anyone else.
+        reader.Reset(CreateFileW(record.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader);
+    };
+    PlayEndingHost(kFilesOut);
+    reader.Reset();
+    EXPECT_NE(Log().find("that could not be read. It is kept for a later run."), std::string::npos) << Log();
+    EXPECT_EQ(report["status"], 9) << report;
+    EXPECT_TRUE(base::PathExists(record));
     const std::vector<std::wstring> local_files = FilesBelow(play->vault.Root());
     EXPECT_EQ(std::ranges::count_if(local_files, [](const std::wstring& path) { return path.ends_with(L".kept"); }), 2)
         << testing::PrintToString(local_files);

@@ -54,12 +54,15 @@ HRESULT LastError() {
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
-void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record, OutputReplace::Step& step) {
+// The vault checks the file out for the run, unless its user has it checked out already.
+void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record, Output& output,
+                           OutputReplace::Step& step) {
     record.document_id = existing.DocumentId();
     record.folder_id = existing.FolderId();
     record.version = existing.CurrentVersion();
+    output.was_checked_out = com::Get(*existing.file, &IArxFile::GetCheckedOut);
     step = OutputReplace::Step::kCheckingOut;
-    existing.EnsureCheckedOut();
+    if (!output.was_checked_out) com::Check(existing.file->CheckOut(record.folder_id, kArxNoWindow, 0));
     record.checked_out = true;
 }
 
@@ -79,7 +82,7 @@ void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup
     step = Step::kAskingTheVault;
     if (is_source) {
         output.predecessor = Predecessor::kInPlace;
-        CheckOutForNewVersion(existing, record, step);
+        CheckOutForNewVersion(existing, record, output, step);
         output.old_write = SettledWriteTime(canonical_path);
         return;
     }
@@ -128,6 +131,10 @@ void OutputReplace::LetGo(const std::wstring& path, bool is_recorded) const {
 void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
     for (auto& [path, output] : table_.Outputs()) {
         if (!table_.WasWritten(output)) {
+            // A source that its user has checked out stays theirs: nothing of the run's is in it to check in.
+            if (output.predecessor == Predecessor::kInPlace && output.was_checked_out) {
+                table_.RecordOf(output).checked_out = false;
+            }
             PutBackWhatLayThere(path, output, log);
         } else if (output.predecessor == Predecessor::kNone && !output.aside.empty()) {
             base::RemoveFile(std::exchange(output.aside, {}));

@@ -142,6 +142,20 @@ TEST_F(OutputObstacles, ASourceThatTheVaultWillNotCheckOutStaysAsItWas) {
         LogFile());
 }
 
+// A source that its user has checked out and that a failed save did not write over stays theirs: checked out, as it
+// was, with no version of the run's.
+TEST_F(OutputObstacles, ASourceCheckedOutByItsUserThatWasNotWrittenStaysTheirs) {
+    vault.CheckOut(vault.FileAt(L"a.kvpprt").id);
+    behaviour.faults.push_back({.at = L"save", .call = 1});
+    Remember();
+    SaveTo(L"<Filepath>");
+
+    EXPECT_EQ(Run(), S_OK);
+    ExpectRefused(
+        base::Narrow(base::Format(L"The output file '%s' was not saved.", vault.LocalPath(L"a.kvpprt")), CP_UTF8),
+        LogFile());
+}
+
 // A new file that the vault cannot be asked about is written, and lies outside the vault, named.
 TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
     vault.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"});

@@ -14,6 +14,8 @@ constexpr int kNoticesAfterRemoval = 3;
 constexpr wchar_t kNotCheckedInText[] = L"The output file '%s' was not checked in.";
 constexpr wchar_t kNotPutBackText[] = L"What lay at '%s' before the run could not be put back. It is at '%s'.";
 constexpr wchar_t kNotTakenText[] = L"The vault did not take the output file '%s'.";
+constexpr wchar_t kNotFoundAfterAddText[] =
+    L"The vault took the output file '%s', but could not then say which of its files it is, so it was not checked in.";
 constexpr wchar_t kNoNewVersionText[] = L"The output file '%s' could not become the next version of the vault's file.";
 constexpr wchar_t kNotReplacedText[] = L"The output file '%s' could not replace the vault's file.";
 constexpr wchar_t kReplacedNotAddedText[] =
@@ -170,11 +172,15 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         log.Report(result.result, output && output->taken_over ? base::Format(kReplacedNotAddedText, canonical_path)
                                                                : std::wstring(kFileNotAdded));
     } else if (asked) {
-        const ArxItemRef item = AddedItem(com::Require(vault_), root_, result, canonical_path);
+        // One that the vault cannot then find is left as the vault took it; the answers after it are taken all the
+        // same.
         TaskFileRecord& record = table_.RecordOf(*output);
-        record.document_id = item.document_id;
-        record.folder_id = item.folder_id;
-        record.checked_out = true;
+        log.Try(base::Format(kNotFoundAfterAddText, canonical_path), [&] {
+            const ArxItemRef item = AddedItem(com::Require(vault_), root_, result, canonical_path);
+            record.document_id = item.document_id;
+            record.folder_id = item.folder_id;
+            record.checked_out = true;
+        });
     }
 }
 

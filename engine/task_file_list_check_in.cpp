@@ -58,6 +58,8 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
             !record.under_vault_root || !base::PathExists(path)) {
             continue;
         }
+        // One that the vault holds all the same is told of where it was taken.
+        if (LookUpSpelt(vault, path).Found()) continue;
         log.Report(E_ABORT, base::Format(kLeftOutsideText, path));
     }
     ReportHeldUpNotice(notices_, log);

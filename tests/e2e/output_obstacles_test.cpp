@@ -198,6 +198,32 @@ TEST_F(OutputObstacles, ANewOutputThatTheVaultDoesNotAddIsNamed) {
     }
 }
 
+// Someone else adds a file at an output's path meanwhile, and the vault cannot then find it: the run says so, and
+// still checks in the other output that the vault took.
+TEST_F(OutputObstacles, AnOutputThatTheVaultCannotFindAfterItsAddHoldsUpNoOther) {
+    base::CreateFolders(vault.LocalPath(L"Out"));
+    SaveTo(L"<VaultPath>\\Out\\A.pdf\"\n    Save \"<VaultPath>\\Out\\B.pdf");
+    vault.calls.observer = [this](const sandbox::Call& call) {
+        if (!call.Is("IArxBatchAdd::Commit") || vault.FindFile(L"Out\\A.pdf")) return;
+        vault.Add(L"Out\\A.pdf");
+        vault.calls.Fail({.at = "IArxVault::FindFileByPath", .call = 1, .subject = L"Out\\A.pdf"});
+    };
+
+    EXPECT_EQ(Run(), S_OK);
+    vault.calls.observer = nullptr;
+    EXPECT_EQ(LastStatus().state, TaskFailed);
+    EXPECT_THAT(
+        LogText(LogFile()),
+        HasSubstr(base::Narrow(base::Format(L"The vault took the output file '%s', but could not then say which "
+                                            L"of its files it is, so it was not checked in.",
+                                            vault.LocalPath(L"Out\\A.pdf")),
+                               CP_UTF8)));
+    EXPECT_THAT(LogText(LogFile()), testing::Not(HasSubstr("outside the vault"))) << "it is in the vault";
+    const sandbox::File* const other = vault.FindFile(L"Out\\B.pdf");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->checked_out);
+}
+
 // However the second spells the path, the run names both documents and fails; the vault holds the file that was
 // saved last, once.
 TEST_F(OutputObstacles, TwoDocumentsSavedAtOnePathAreTwoOutputs) {

@@ -14,6 +14,13 @@ namespace {
 
 using Obstacle = std::optional<FormatObstacle>;
 
+constexpr wchar_t kMapFileRefused[] = L"No Permission to access map file";
+constexpr wchar_t kSettingMissingText[] = L"The task has no setting '%s': give it one in the task's set-up.";
+
+FormatObstacle MissingSetting(const wchar_t* name) {
+    return {E_UNEXPECTED, base::Format(kSettingMissingText, name)};
+}
+
 FormatObstacle Refusal(const std::wstring& text, const std::wstring& path) {
     return {kArxNoPermission, text, text + L" '" + path + L"' "};
 }
@@ -27,14 +34,15 @@ Obstacle CheckTheme(const TaskRun& run, TaskFileList& files, const TaskFileRecor
 
     std::wstring path;
     const wchar_t* const variable = IsPart(source) ? vars::kPart3DPDFThemePath : vars::kAsm3DPDFThemePath;
-    if (LoadTaskVar(run.instance, variable, path) == S_FALSE) return FormatObstacle{E_UNEXPECTED};
+    if (LoadTaskVar(run.instance, variable, path) == S_FALSE) return MissingSetting(variable);
     if (path.empty() || files.CheckVaultPath(path)) return std::nullopt;
     return Refusal(L"No Permission to access 3dPDF Theme Path", path);
 }
 
-// Returns the vault's failure, and throws when it does not know the file.
+// Returns the vault's failure, and S_FALSE when it holds no file at the path.
 HRESULT FetchLatestVersion(const TaskRun& run, const TaskFileList& files, const SpeltPath& path) {
     const FileLookup lookup = files.LookUp(path);
+    if (lookup.result == S_FALSE || lookup.result == kArxFileNotFound) return S_FALSE;
     if (FAILED(lookup.result)) return lookup.result;
 
     const auto local_copy = com::As<IArxFileEx>(lookup.file);
@@ -63,10 +71,12 @@ Obstacle CheckMapFile(const TaskRun& run, TaskFileList& files, const TaskFileRec
     base::ReplaceAll(path, placeholders::kVaultPath, com::Get(run.vault, &IArxVault::GetRootPath));
     const auto spelt = files.VaultSpelling(path);
     if (!(spelt || names_vault ? spelt && files.MayRead(*spelt) : base::PathExists(path))) {
-        return Refusal(L"No Permission to access map file", path);
+        return Refusal(kMapFileRefused, path);
     }
 
     const HRESULT fetched = spelt ? FetchLatestVersion(run, files, *spelt) : S_OK;
+    // Refused as a local path that names no file is, with the path in the log.
+    if (fetched == S_FALSE) return Refusal(kMapFileRefused, path);
     if (FAILED(fetched)) return FormatObstacle{fetched, L"Can't get map file "};
     return std::nullopt;
 }
@@ -84,7 +94,7 @@ constexpr struct {
 
 Obstacle CheckFormat(const TaskRun& run, TaskFileList& files, const TaskFileRecord& source) {
     std::wstring format;
-    if (LoadTaskVar(run.instance, vars::kFileFormat, format) == S_FALSE) return FormatObstacle{E_UNEXPECTED};
+    if (LoadTaskVar(run.instance, vars::kFileFormat, format) == S_FALSE) return MissingSetting(vars::kFileFormat);
 
     Obstacle obstacle;
     for (const auto& row : kChecks) {

@@ -27,8 +27,6 @@ public:
     // False when the batch refuses the file, with `refused` in the log.
     bool Add(const std::wstring& canonical_path, const std::wstring& refused, FailureLog& log);
     bool IsEmpty() const { return paths_.empty(); }
-    // Those given to the batch since its last commit.
-    const std::set<std::wstring, base::LessNoCase>& Paths() const { return paths_; }
     // Passes on each answer, and logs each file that got none. False when the vault takes none of them.
     bool Commit(FailureLog& log, const Answer& answer);
 

@@ -58,6 +58,7 @@ constexpr wchar_t kRefusedNotHeldText[] =
 constexpr wchar_t kNotAddedText[] = L"The output file '%s' was not added to the vault, because %s.";
 constexpr wchar_t kVaultFailedReason[] = L"the vault could not tell what it holds at that path";
 constexpr wchar_t kNotSetAsideReason[] = L"what lies at that path could not be moved aside";
+constexpr wchar_t kNotCheckedOutReason[] = L"the vault would not check out its file at that path";
 constexpr wchar_t kShortNameReason[] =
     L"its name is the short name of '%s', which leads nowhere while that file waits aside: save it by that name";
 
@@ -72,6 +73,19 @@ bool StaysInFolder(const std::wstring& canonical_path, const std::wstring& folde
     return IsAbsolute(canonical_path) && IsPlainFileName(base::FileName(canonical_path)) &&
            base::EqualsNoCase(base::WithoutTrailingBackslash(base::ParentFolder(canonical_path)),
                               base::WithoutTrailingBackslash(base::CanonicalPath(folder)));
+}
+
+// Why an output could not be prepared, by the step that failed.
+const wchar_t* ReasonOf(OutputReplace::Step step) {
+    switch (step) {
+        case OutputReplace::Step::kCheckingOut:
+            return kNotCheckedOutReason;
+        case OutputReplace::Step::kSettingAside:
+            return kNotSetAsideReason;
+        case OutputReplace::Step::kAskingTheVault:
+            break;
+    }
+    return kVaultFailedReason;
 }
 
 // The folder that the application names, whichever separator it uses.
@@ -161,10 +175,7 @@ void OutputIntake::Prepare(OutputTable& table, const OutputReplace& replace, con
             {.path = canonical_path, .label = label, .under_vault_root = under_vault_root, .source = current_source_},
             std::move(announced), predicted, step);
     });
-    if (FAILED(result)) {
-        DropOutput(table, replace, canonical_path, result,
-                   step == OutputReplace::Step::kSettingAside ? kNotSetAsideReason : kVaultFailedReason);
-    }
+    if (FAILED(result)) DropOutput(table, replace, canonical_path, result, ReasonOf(step));
 }
 
 // Every save that the run refuses comes here. What lies where the application would write stays as it is: the

@@ -30,7 +30,6 @@ constexpr wchar_t kContentAsideText[] =
     L"The vault's file at '%s' was removed, and its output was not taken: the file's content is at '%s', outside the "
     L"vault.";
 constexpr wchar_t kFileNotAddedText[] = L"The file '%s' was not added to the vault.";
-constexpr wchar_t kOutputNotAddedText[] = L"The output file '%s' was not added to the vault.";
 constexpr wchar_t kUnknownFileText[] =
     L"The vault holds a file at '%s' but could not tell which, so the output file saved there was not checked in.";
 constexpr wchar_t kLeftOverPutBackText[] =
@@ -44,6 +43,9 @@ constexpr wchar_t kLeftOverContentBackText[] =
 constexpr wchar_t kLeftOverNotFinishedText[] =
     L"A run on this vault that did not come to an end left '%s' half done, and it could not be finished. Its "
     L"record is '%s'.";
+constexpr wchar_t kLeftOverRecordUnreadText[] =
+    L"A run on this vault that did not come to an end left a record of what it had set aside, '%s', that could not "
+    L"be read. It is kept for a later run.";
 constexpr wchar_t kLeftOverUnreadText[] =
     L"What runs on this vault that did not come to an end left could not be read.";
 constexpr wchar_t kLeftOverCheckedInText[] =
@@ -64,11 +66,15 @@ HRESULT LastError() {
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
-void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record) {
+// The vault checks the file out for the run, unless its user has it checked out already.
+void CheckOutForNewVersion(const FileLookup& existing, TaskFileRecord& record, Output& output,
+                           OutputReplace::Step& step) {
     record.document_id = existing.DocumentId();
     record.folder_id = existing.FolderId();
     record.version = existing.CurrentVersion();
-    existing.EnsureCheckedOut();
+    output.was_checked_out = com::Get(*existing.file, &IArxFile::GetCheckedOut);
+    step = OutputReplace::Step::kCheckingOut;
+    if (!output.was_checked_out) com::Check(existing.file->CheckOut(record.folder_id, kArxNoWindow, 0));
     record.checked_out = true;
 }
 
@@ -88,7 +94,7 @@ void OutputReplace::MakeWay(const std::wstring& canonical_path, const FileLookup
     step = Step::kAskingTheVault;
     if (is_source) {
         output.predecessor = Predecessor::kInPlace;
-        CheckOutForNewVersion(existing, record);
+        CheckOutForNewVersion(existing, record, output, step);
         output.old_write = SettledWriteTime(canonical_path);
         return;
     }
@@ -146,6 +152,10 @@ void OutputReplace::LetGo(const std::wstring& path) const {
 void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
     for (auto& [path, output] : table_.Outputs()) {
         if (!table_.WasWritten(output)) {
+            // A source that its user has checked out stays theirs: nothing of the run's is in it to check in.
+            if (output.predecessor == Predecessor::kInPlace && output.was_checked_out) {
+                table_.RecordOf(output).checked_out = false;
+            }
             PutBackWhatLayThere(path, output, log);
         } else if (output.predecessor == Predecessor::kNone && !output.aside.empty()) {
             base::RemoveFile(std::exchange(output.aside, {}));
@@ -156,7 +166,6 @@ void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
 
 // Each file that the vault took in is checked out until the run's check-in.
 bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
-    const std::vector<std::wstring> given(batch.Paths().begin(), batch.Paths().end());
     std::vector<std::wstring> taken;
     // An answer that cannot be taken in does not keep those after it from being known, each checked out until the
     // check-in, or named as left so.
@@ -169,12 +178,6 @@ bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
     com::Check(untaken);
-    // An output that follows a vault file is told of with that file.
-    for (const std::wstring& path : committed ? std::vector<std::wstring>() : given) {
-        if (table_.OutputAt(path).predecessor == Predecessor::kNone) {
-            log.Report(E_ABORT, base::Format(kOutputNotAddedText, path));
-        }
-    }
     return committed;
 }
 
@@ -194,7 +197,6 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
         log.Report(result.result, base::Format(kReplacedNotAddedText, canonical_path));
     } else if (!CountsAsAdded(result)) {
         log.Report(result.result, kFileNotAdded);
-        if (output) log.Report(result.result, base::Format(kOutputNotAddedText, canonical_path));
     } else if (asked) {
         const ArxItemRef item = AddedItem(com::Require(vault_), result, table_.EntryAt(canonical_path).first);
         TaskFileRecord& record = table_.RecordOf(*output);
@@ -411,6 +413,11 @@ bool OutputReplace::RemovePredecessor(const std::wstring& canonical_path, Output
 void OutputReplace::FinishLeftOverSteps(FailureLog& log) {
     const HRESULT found = com::Attempt([&] {
         for (const UnfinishedSteps::LeftOver& left_over : steps_.TakeOver()) {
+            if (FAILED(left_over.unread)) {
+                log.Report(left_over.unread, base::Format(kLeftOverRecordUnreadText, left_over.ended_run_file));
+                UnfinishedSteps::GiveBack(left_over);
+                continue;
+            }
             bool is_over = true;
             for (const SetAsideStep& step : left_over.steps) {
                 const HRESULT finished = com::Attempt([&] { FinishLeftOverStep(step, log); });

@@ -34,7 +34,7 @@ public:
           replace_outputs_(replace_outputs) {}
 
     // What MakeWay was doing when it failed.
-    enum class Step { kAskingTheVault, kSettingAside };
+    enum class Step { kAskingTheVault, kCheckingOut, kSettingAside };
 
     // Sets aside what lies at the path of an output about to be saved, or checks out the source that it writes over.
     // `existing` is the vault's file at the path. A failure is thrown, and leaves the path as it was.

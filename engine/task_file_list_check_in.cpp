@@ -16,6 +16,8 @@ constexpr long kReadPermission = 1;
 constexpr wchar_t kCardsOrReferencesFailed[] = L"Error creating references from source to destination file.";
 constexpr wchar_t kOpenCheckInFailed[] = L"Checking in all checked out docs.";
 constexpr wchar_t kCheckInFailed[] = L"Unlocking files.";
+constexpr wchar_t kLeftOutsideText[] =
+    L"The output file '%s' was not added to the vault. It lies at that path, outside the vault.";
 constexpr wchar_t kNoticeWaitedText[] =
     L"Another program kept the vault client's notices waiting: it was not told of the output file '%s', nor of those "
     L"after it.";
@@ -47,6 +49,18 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
         }
     });
     replace.RestoreSetAside(log);
+    // Whatever kept them out, the new outputs that lie in the vault's folders without being in the vault are named.
+    // Those that were to follow a vault file are told of where that file's fate is.
+    for (const auto& [path, output] : table_.Outputs()) {
+        const TaskFileRecord& record = table_.RecordOf(output);
+        if (output.dropped || output.predecessor != Predecessor::kNone || record.checked_out ||
+            !record.under_vault_root || !base::PathExists(path)) {
+            continue;
+        }
+        // One that the vault holds all the same is told of where it was taken.
+        if (LookUpFile(vault, path).Found()) continue;
+        log.Report(E_ABORT, base::Format(kLeftOutsideText, path.Text()));
+    }
     ReportHeldUpNotice(notices_, log);
     // Whatever stopped the check-in, also before the run's own files were added, each file that the run checked out
     // is named.

@@ -77,10 +77,15 @@ bool IsRunning(const std::wstring& record_name) {
     return RunName(process_id, created) == parts[0] + L"-" + parts[1];
 }
 
-std::vector<SetAsideStep> ReadSteps(const std::wstring& file) {
+// A record that cannot be read is no empty one: its failure is told.
+std::vector<SetAsideStep> ReadSteps(const std::wstring& file, HRESULT& unread) {
     std::vector<SetAsideStep> steps;
     const std::optional<std::string> bytes = base::ReadBytes(file);
-    if (!bytes) return steps;
+    if (!bytes) {
+        const DWORD error = GetLastError();
+        unread = error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
+        return steps;
+    }
     for (const std::wstring& line : base::Split(base::Widen(*bytes, CP_UTF8), L"\n")) {
         std::vector<std::wstring> fields;
         size_t begin = 0;
@@ -238,7 +243,9 @@ std::vector<UnfinishedSteps::LeftOver> UnfinishedSteps::TakeOver() const {
             com::CheckWin32(base::CreateFolders(folder_));
             const std::wstring own = base::JoinPath(folder_, ThisRunName() + kRecordExtension);
             if (MoveFileExW(path.c_str(), own.c_str(), MOVEFILE_WRITE_THROUGH)) {
-                taken.push_back({own, ReadSteps(own), path});
+                LeftOver left_over{.file = own, .ended_run_file = path};
+                left_over.steps = ReadSteps(own, left_over.unread);
+                taken.push_back(std::move(left_over));
             }
         } while (FindNextFileW(search.Get(), &entry));
     }

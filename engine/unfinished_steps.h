@@ -2,6 +2,8 @@
 // vault finds it if this one never comes to an end.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ public:
         std::wstring file;
         std::vector<SetAsideStep> steps;
         std::wstring ended_run_file;  // Where the run that ended left it.
+        HRESULT unread = S_OK;        // Why the record could not be read, which leaves its steps unknown.
     };
     std::vector<LeftOver> TakeOver() const;
     // All of its steps are over.

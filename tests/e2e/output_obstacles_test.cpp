@@ -49,6 +49,13 @@ protected:
         EXPECT_EQ(FilesBelow(UnfinishedRunsFolder()), std::vector<std::wstring>()) << "the run left steps unfinished";
     }
 
+    // The run fails, and its log names the new output at the path, which is not in the vault.
+    void ExpectLeftOutside(const std::wstring& path, const std::wstring& text) const {
+        EXPECT_EQ(LastStatus().state, TaskFailed);
+        EXPECT_THAT(LogText(LogFile()), HasSubstr(base::Narrow(base::Format(text, vault.LocalPath(path)), CP_UTF8)));
+        EXPECT_EQ(vault.FindFile(path), nullptr);
+    }
+
     void Remember() { files_before = vault.Files(); }
 
     std::map<long, sandbox::File> files_before;
@@ -120,35 +127,73 @@ TEST_F(OutputObstacles, APreparationThatFailsStopsTheSaveAndSaysWhy) {
     }
 }
 
-// A new file that the vault cannot be asked about, or does not take by itself or with the whole batch, is written, and
-// lies outside the vault, named.
-TEST_F(OutputObstacles, ANewOutputThatTheVaultCannotTakeIsNamed) {
+// A source saved over itself is written in place, checked out for the run: one that the vault will not check out is not
+// written over, and the log says why.
+TEST_F(OutputObstacles, ASourceThatTheVaultWillNotCheckOutStaysAsItWas) {
+    vault.calls.Fail({.at = "IArxFile::CheckOut", .subject = L"a.kvpprt"});
+    Remember();
+    SaveTo(L"<Filepath>");
+
+    EXPECT_EQ(Run(), S_OK);
+    ExpectRefused(
+        base::Narrow(base::Format(L"The output file '%s' was neither saved nor added to the vault, because the "
+                                  L"vault would not check out its file at that path. What lies at that path "
+                                  L"stays as it was.",
+                                  vault.LocalPath(L"a.kvpprt")),
+                     CP_UTF8),
+        LogFile());
+}
+
+// A source that its user has checked out and that a failed save did not write over stays theirs: checked out, as it
+// was, with no version of the run's.
+TEST_F(OutputObstacles, ASourceCheckedOutByItsUserThatWasNotWrittenStaysTheirs) {
+    vault.CheckOut(vault.FileAt(L"a.kvpprt").id);
+    behaviour.faults.push_back({.at = L"save", .call = 1});
+    Remember();
+    SaveTo(L"<Filepath>");
+
+    EXPECT_EQ(Run(), S_OK);
+    ExpectRefused(
+        base::Narrow(base::Format(L"The output file '%s' was not saved.", vault.LocalPath(L"a.kvpprt")), CP_UTF8),
+        LogFile());
+}
+
+// Whatever keeps a new output out of the vault, be it the vault's answer for that file, a look-up that fails or a
+// batch that never comes, the file is written, stays in the vault's folder and the log names it.
+TEST_F(OutputObstacles, ANewOutputThatTheVaultDoesNotAddIsNamed) {
+    constexpr wchar_t kLeftOutside[] =
+        L"The output file '%s' was not added to the vault. It lies at that path, outside the vault.";
     const struct {
-        std::function<void()> refuse;
+        const char* name;
+        std::function<void(sandbox::Vault&)> trouble;
         const wchar_t* told;
-    } refusals[] = {
-        {[&] { vault.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"}); },
+    } cases[] = {
+        {"not looked up",
+         [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxVault::FindFileByPath", .subject = L"Out\\new.pdf"}); },
          L"The output file '%s' was not added to the vault, because the vault could not tell what it holds at that "
          L"path."},
-        {[&] { vault.calls.Fail({.at = "IArxBatchAdd::Commit", .call = 1}); },
-         L"The output file '%s' was not added to the vault."},
-        {[&] { vault.Deny(sandbox::Right::kAdd, L"Out\\new.pdf"); },
-         L"The output file '%s' was not added to the vault."},
+        {"no batch",
+         [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxVault::OpenUtility", .call = 1, .subject = L"16"}); },
+         kLeftOutside},
+        {"not given", [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxBatchAdd::AddFile", .call = 1}); },
+         kLeftOutside},
+        {"not committed", [](sandbox::Vault& at) { at.calls.Fail({.at = "IArxBatchAdd::Commit", .call = 1}); },
+         kLeftOutside},
+        // Last: the right stays denied.
+        {"refused", [](sandbox::Vault& at) { at.Deny(sandbox::Right::kAdd, L"Out"); }, kLeftOutside},
     };
     base::CreateFolders(vault.LocalPath(L"Out"));
     SaveTo(L"<VaultPath>\\Out\\new.pdf");
-    for (const auto& [refuse, told] : refusals) {
-        SCOPED_TRACE(base::Narrow(told, CP_UTF8));
-        vault.calls.ClearFaults();
+    for (const auto& [name, trouble, told] : cases) {
+        SCOPED_TRACE(name);
         base::RemoveFile(vault.LocalPath(L"Out\\new.pdf"));
-        refuse();
-        const size_t logged_before = LogText(LogFile()).size();  // The runs of one task share its log.
+        trouble(vault);
 
         EXPECT_EQ(Run(), S_OK);
-        EXPECT_EQ(LastStatus().state, TaskFailed);
-        EXPECT_THAT(LogText(LogFile()).substr(logged_before),
-                    HasSubstr(base::Narrow(base::Format(told, vault.LocalPath(L"Out\\new.pdf")), CP_UTF8)));
-        EXPECT_EQ(vault.FindFile(L"Out\\new.pdf"), nullptr);
+        ExpectLeftOutside(L"Out\\new.pdf", told);
+        EXPECT_TRUE(base::PathExists(vault.LocalPath(L"Out\\new.pdf")));
+        vault.calls.ClearFaults();
+        if (const sandbox::File* const log = vault.FindFile(LogFile())) vault.Remove(log->id, true);
     }
 }
 

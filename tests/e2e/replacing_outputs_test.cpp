@@ -412,6 +412,30 @@ TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordOfAnotherVaultIsLeftToIt) {
     base::RemoveFolder(UnfinishedRunsFolder());
 }
 
+// A record that the next run cannot read is no empty one: it stays, for a run that can, with all that it tells of.
+TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordThatCannotBeReadIsKept) {
+    leaves_steps = true;
+    base::Handle reader;
+    std::wstring record;
+    options.before_second_run = [&](sandbox::Play&) {
+        const std::vector<std::wstring> records = FilesBelow(UnfinishedRunsFolder());
+        ASSERT_EQ(records.size(), 1u);
+        record = base::JoinPath(UnfinishedRunsFolder(), records[0]);
+        // Another program reads it and lets it be renamed, but not read by anyone else.
+        reader.Reset(CreateFileW(record.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader);
+    };
+    PlayEndingHost(kFilesOut);
+    reader.Reset();
+    EXPECT_NE(Log().find("that could not be read. It is kept for a later run."), std::string::npos) << Log();
+    EXPECT_EQ(report["status"], 9) << report;
+    EXPECT_TRUE(base::PathExists(record));
+    const std::vector<std::wstring> local_files = FilesBelow(play->vault.Root());
+    EXPECT_EQ(std::ranges::count_if(local_files, [](const std::wstring& path) { return path.ends_with(L".kept"); }), 2)
+        << testing::PrintToString(local_files);
+    base::RemoveFolder(UnfinishedRunsFolder());
+}
+
 // Two runs that start at once on one vault: the one that takes the record first finishes it, and the other, which
 // comes to it while the first is looking it over, finds it taken.
 TEST_F(ReplacingOutputsAfterAnEndedHost, ARecordIsTakenOverByOneRunOnly) {

@@ -116,10 +116,16 @@ TEST_F(RunFormatFiles, ARefusedMapFileLosesNoReplacedOutput) {
     base::WriteBytes(temp / L"outside.map", "layers");
     instance.variables[vars::kMapFilePath] = L"<VaultPath>\\..\\outside.map";
     ExpectRefused(L"No Permission to access map file", vault.Root() + L"\\..\\outside.map");
+
+    // In the vault's folder, where the vault holds no file, even though one lies there.
+    base::CreateFolders(Local(L"Stray"));
+    base::WriteBytes(Local(L"Stray\\layers.map"), "layers");
+    instance.variables[vars::kMapFilePath] = L"<VaultPath>\\Stray\\layers.map";
+    ExpectRefused(L"No Permission to access map file", Local(L"Stray\\layers.map"));
 }
 
 TEST_F(RunFormatFiles, AMapFileIsFetchedFromTheVaultOrTheRunFails) {
-    ExpectStoppedAtThePart(E_POINTER, ErrorText(E_POINTER));
+    ExpectRefused(L"No Permission to access map file", Local(kMap));
 
     vault.Put({.path = kMap, .content = "layers"});
     base::RemoveFile(Local(kMap));
@@ -175,11 +181,18 @@ TEST_F(RunFormatFiles, AThemeMustBeSetAndReadable) {
     instance.variables[vars::kAsm3DPDFThemePath] = L"<VaultPath>\\Themes\\plain.theme";
     vault.Put({.path = L"Themes\\plain.theme"});
     vault.Deny(sandbox::Right::kSee, L"Themes");
-    ExpectStoppedAtThePart(E_UNEXPECTED, ErrorText(E_UNEXPECTED));
+    ExpectStoppedAtThePart(E_UNEXPECTED,
+                           L"The task has no setting 'Part3DPDFThemePath': give it one in the task's set-up.");
 
     vault.Put({.path = L"e.kvpasm"});
     selection[1] = {L"e.kvpasm"};
     ExpectRefused(L"No Permission to access 3dPDF Theme Path", Local(L"Themes\\plain.theme"));
+
+    // Without a format, no file is converted.
+    instance.variables.erase(vars::kFileFormat);
+    EXPECT_EQ(Run(), E_UNEXPECTED);
+    ExpectFailed(E_UNEXPECTED, L"The task has no setting 'FileFormat': give it one in the task's set-up.");
+    EXPECT_TRUE(journal.macros.empty());
 }
 
 }  // namespace

@@ -51,11 +51,13 @@ void GetLocalCopies(IArxVault& vault, IArxTaskInstance& instance, const SourceRe
     }
 }
 
-// The file that the path opens, however the selection spells it: short names, letter case or a second mapping of a
-// folder. Where nothing of the path can be opened, its spelling.
-std::wstring PlaceOf(const std::wstring& path) {
-    const auto identity = base::IdentityOf(path);
-    if (!identity) return base::ToUpper(base::CanonicalPath(path));
+// The file as the vault knows it, by its id, however the selection spells its path. One without an id by the file that
+// its path opens (short names, letter case or a second mapping of a folder), or where nothing of it can be opened, by
+// its spelling. Opening every file would cost a look through its folder for each file of a large selection.
+std::wstring PlaceOf(const TaskFileRecord& source) {
+    if (source.document_id != 0) return L'#' + std::to_wstring(source.document_id);
+    const auto identity = base::IdentityOf(source.path);
+    if (!identity) return base::ToUpper(base::CanonicalPath(source.path));
     return std::to_wstring(identity->volume) + L':' + std::to_wstring(identity->index) + L'\\' + identity->rest;
 }
 
@@ -73,7 +75,7 @@ void DropRepeatedSources(SourceRecords& sources, const std::set<const TaskFileRe
     std::set<std::wstring> chosen_in_part;
     std::set<std::wstring> chosen_whole;
     for (const auto& source : sources) {
-        const std::wstring& place = places[source.get()] = PlaceOf(source->path);
+        const std::wstring& place = places[source.get()] = PlaceOf(*source);
         if (in_folders.contains(source.get())) continue;
         (ChosenPart(*source).empty() ? chosen_whole : chosen_in_part).insert(place);
     }

@@ -99,6 +99,16 @@ com::Ptr<IArxFolder> LookUpFolder(IArxVault& vault, const VaultRoot& root, const
     return folder;
 }
 
+// A file that the command names in another spelling of its path, such as its short names, is named as the vault names
+// it: the application reads its type by the extension, and the outputs are named after it. One that the vault spells so
+// already, its root in short names or not, stays as it is given.
+std::wstring AsTheVaultSpells(const VaultRoot& root, const std::wstring& path) {
+    const auto spelling = root.SpellingOf(path);
+    const bool is_vaults =
+        !spelling || base::EqualsNoCase(root.InLongNames(VaultRoot::AsTheVaultGave(path)), spelling->Text());
+    return is_vaults ? path : spelling->Text();
+}
+
 void AddPrints(std::vector<TaskFileList::PrintCount>& prints, const TaskFileList::PrintCount& print) {
     // A print whose label could not be had is none that the others can be told from.
     const auto same = print.label.empty() ? prints.end() : std::ranges::find_if(prints, [&](const auto& known) {
@@ -136,9 +146,15 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
     if (task_type == TaskType::Unknown) LoadTaskType(instance, task_type);
 
     std::optional<VaultRoot> launch_root;
+    const auto root = [&]() -> const VaultRoot& {
+        // A launch comes without Init, so the list's root may be that of another vault.
+        if (!get_files && !launch_root) launch_root.emplace(com::Get(vault, &IArxVault::GetRootPath));
+        return get_files ? root_ : *launch_root;
+    };
     std::set<const TaskFileRecord*> in_folders;
     for (const CommandDataItem& item : RecordArray<CommandDataItem>::Borrow(items)) {
-        const std::wstring path(com::View(item.path));
+        const std::wstring given(com::View(item.path));
+        const std::wstring path = item.kind == ArxItem_File ? AsTheVaultSpells(root(), given) : given;
         if (item.kind == ArxItem_File && !base::Extension(path).empty()) {
             AppendSource(sources, {.path = path,
                                    .document_id = item.document_id,
@@ -146,9 +162,7 @@ void TaskFileList::BuildFileList(IArxVault& vault, IArxTaskInstance& instance, S
                                    .version = item.version,
                                    .configuration = std::wstring(com::View(item.configuration))});
         } else if (item.kind == ArxItem_Folder) {
-            // A launch comes without Init, so the list's root may be that of another vault.
-            if (!get_files && !launch_root) launch_root.emplace(com::Get(vault, &IArxVault::GetRootPath));
-            const com::Ptr<IArxFolder> folder = LookUpFolder(vault, get_files ? root_ : *launch_root, path);
+            const com::Ptr<IArxFolder> folder = LookUpFolder(vault, root(), path);
             const size_t first = sources.size();
             if (folder) {
                 AddFolderFiles(*folder, task_type, sources);

@@ -16,6 +16,8 @@ constexpr TextId kSelectFiles{5, L"Select Files"};
 constexpr TextId kSelectSomething{7, L"Please select at least one folder or file."};
 constexpr TextId kTitle{161, L"Select Files and Folders for %s"};
 constexpr TextId kNotInVault{247, L"These files were not added, as the vault does not hold them:"};
+constexpr TextId kMoreNotInVault{248, L"%d more files were not added."};
+constexpr size_t kNotInVaultNamed = 10;  // A message taller than the screen would hide its button.
 
 struct FileFilter {
     TextId label;
@@ -133,6 +135,11 @@ void CSelectionDlg::OnAddFiles() {
         SelectionEntry entry{path->Text(), picked.DocumentId(), ArxItem_File, picked.FolderId()};
         picked.file->GetCurrentVersion(&entry.version);  // Version 0, the latest, does as well.
         AddPath(std::move(entry));
+    }
+    if (not_in_vault.size() > kNotInVaultNamed) {
+        const int more = static_cast<int>(not_in_vault.size() - kNotInVaultNamed);
+        not_in_vault.resize(kNotInVaultNamed);
+        not_in_vault.push_back(base::Format(Translate(kMoreNotInVault), more));
     }
     if (!not_in_vault.empty()) ShowMessage(Translate(kNotInVault) + L"\n" + base::Join(not_in_vault, L"\n"));
 }

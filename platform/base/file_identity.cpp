@@ -93,9 +93,14 @@ bool IsSeparator(wchar_t character) {
     return character == L'\\' || character == L'/';
 }
 
+// Of a share, or a device's own spelling of a place.
+bool IsOnShare(const std::wstring& canonical_path) {
+    return canonical_path.starts_with(L"\\\\");
+}
+
 // A drive's letter alone names the folder that is current on it.
 bool NamesDriveOrShare(const std::wstring& canonical_path) {
-    if (canonical_path.starts_with(L"\\\\")) return Split(TrimLeft(canonical_path, L"\\"), L"\\").size() >= 2;
+    if (IsOnShare(canonical_path)) return Split(TrimLeft(canonical_path, L"\\"), L"\\").size() >= 2;
     return canonical_path.size() >= 3 && canonical_path[1] == L':' && canonical_path[2] == L'\\';
 }
 
@@ -185,7 +190,9 @@ std::wstring InLongNames(std::wstring_view path) {
 }
 
 std::optional<size_t> LeadingSpellingOf(std::wstring_view text, std::wstring_view folder) {
-    const auto folder_identity = IdentityOf(folder);
+    // A place on a share is known by its spelling alone: the path fields ask at each keystroke, and opening one on a
+    // server that does not answer would hold the page for as long as Windows waits on it, at every separator.
+    const auto folder_identity = IsOnShare(CanonicalPath(folder)) ? std::nullopt : IdentityOf(folder);
     for (size_t end = 1; end < text.size(); ++end) {
         if (!IsSeparator(text[end])) continue;
         const std::wstring_view start = text.substr(0, end);
@@ -195,8 +202,8 @@ std::optional<size_t> LeadingSpellingOf(std::wstring_view text, std::wstring_vie
         if (probe.size() == 2 && probe[1] == L':') probe += L'\\';
         const std::wstring canonical = CanonicalPath(probe);
         if (!NamesDriveOrShare(canonical)) continue;
-        const bool opens_folder =
-            folder_identity ? IdentityOf(canonical) == folder_identity : IsSamePath(canonical, folder);
+        const bool opens_folder = IsSamePath(canonical, folder) || (folder_identity && !IsOnShare(canonical) &&
+                                                                    IdentityOf(canonical) == folder_identity);
         if (opens_folder) return end;
     }
     return std::nullopt;

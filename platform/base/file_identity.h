@@ -61,8 +61,9 @@ std::optional<std::wstring> StepsBelow(std::wstring_view path, std::wstring_view
 std::wstring InLongNames(std::wstring_view path);
 
 // How much of the start of a text opens the folder, by any spelling of either: the shortest start that ends where a
-// separator follows and that names a drive or a share. Nothing when no such start opens it. The rest of the text is not
-// read, so it may hold what no path does.
+// separator follows and that names a drive or a share. Nothing when no such start opens it. Nothing on a share is
+// opened, so a share's start is the folder only as spelt the same. The rest of the text is not read, so it may hold
+// what no path does.
 std::optional<size_t> LeadingSpellingOf(std::wstring_view text, std::wstring_view folder);
 
 // The one spelling of the place that a path opens: for a place in `root` by any spelling, its spelling there;

@@ -1,5 +1,7 @@
 #include "common/vault_paths.h"
 
+#include "platform/base/file.h"
+#include "platform/base/file_identity.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/data_exchange.h"
@@ -17,9 +19,11 @@ struct VaultPaths : VaultFixture, TokenEditCallback {
     }
 
     void OnTokenEditChanged(TokenEdit& control) override {
-        example = BuildVaultPathExample(control, &vault);
-        NormalizeVaultPath(control, &vault);
+        example = BuildVaultPathExample(control, field_vault);
+        NormalizeVaultPath(control, field_vault);
     }
+
+    IArxVault* field_vault = &vault;
 
     const std::wstring root = vault.Root();
     BareWindow dialog{300, 100};
@@ -60,6 +64,37 @@ TEST_F(VaultPaths, LeadingRootBecomesThePlaceholderAndTheExamplePutsItBack) {
         EXPECT_EQ(edit.Text(), stored);
         EXPECT_EQ(example, L"Example: " + shown);
     }
+}
+
+// Nothing on a share is opened, as the field asks at each keystroke and one whose server does not answer would hold the
+// page each time: the vault's folder reached through a share stays as it is typed, and a root on a share is found as it
+// is spelt.
+TEST_F(VaultPaths, AShareIsKnownByItsSpellingAlone) {
+    const std::wstring host = base::FileName(temp.Path());
+    const std::wstring folder = ShareFolder(host);
+    ASSERT_FALSE(folder.empty());
+    const std::wstring share = L"\\\\" + host + L"\\files";
+    sandbox::Vault local{folder + L"\\Vault"};
+    sandbox::Vault shared{share + L"\\Vault"};
+    ASSERT_TRUE(base::IsSameFile(shared.Root(), local.Root()));
+
+    const struct {
+        sandbox::Vault& vault;
+        std::wstring entered, stored;
+    } cases[] = {
+        {local, base::ToUpper(folder) + L"\\Vault\\Parts", L"<VaultPath>\\Parts"},
+        {local, share + L"\\Vault\\Parts", share + L"\\Vault\\Parts"},
+        {shared, base::ToUpper(share) + L"\\Vault/Parts", L"<VaultPath>/Parts"},
+        {shared, folder + L"\\Vault\\Parts", folder + L"\\Vault\\Parts"},
+    };
+    for (const auto& [on, entered, stored] : cases) {
+        SCOPED_TRACE(base::Narrow(entered, CP_UTF8));
+        field_vault = &on;
+        edit.SetText(entered);
+        EXPECT_EQ(edit.Text(), stored);
+    }
+    field_vault = &vault;
+    base::RemoveFolder(base::ParentFolder(folder));
 }
 
 TEST_F(VaultPaths, WithoutARootTheTextStays) {

@@ -1,8 +1,10 @@
 // Runs that reach their end, and what they leave in the vault and tell the task.
 #include "common/error_text.h"
 #include "platform/base/file.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "tests/e2e/run_fixture.h"
+#include "tests/support/path_forms.h"
 
 namespace {
 
@@ -193,6 +195,26 @@ TEST_F(RunOutputs, AListThatCannotBeWrittenDoesNotKeepTheLogCheckedOut) {
     EXPECT_EQ(vault.calls.Subjects("IArxFile::CheckOut"), Texts{LogFile()});
     EXPECT_EQ(CheckedIn(), (Texts{LogFile(), all_outputs[0]}));
     EXPECT_TRUE(instance.Text(vars::kSelectionList));
+}
+
+// A file that the command names by its short names, or through a second mapping of the vault's folder, is opened and
+// named as the vault names it: its output is named after its long name, beside it.
+TEST_F(RunOutputs, OfAFileNamedInAnotherSpellingAreNamedAsTheVaultNamesIt) {
+    UseBuiltDll();
+    const std::wstring path = L"Long Folder Name\\Long Part.kvpprt";
+    vault.Put({.path = path});
+    for (const std::wstring& spelling :
+         {ShortPath(Local(path)), ShortPath(Local(L"Long Folder Name")) + L"\\LONG PART.kvpprt",
+          ThroughSecondDrive(Local(path))}) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        ASSERT_FALSE(base::IsSamePath(spelling, Local(path)));
+        selection = {{.path = path, .spelling = spelling}};
+        ExpectDone();
+        EXPECT_EQ(CheckedIn(), (Texts{L"Long Folder Name\\Long Part.kvpprt.pdf"}));
+        ASSERT_EQ(journal.saves.size(), 1u);
+        EXPECT_EQ(journal.saves[0].source, Local(path));
+        vault.Remove(vault.FileAt(L"Long Folder Name\\Long Part.kvpprt.pdf").id, true);
+    }
 }
 
 }  // namespace

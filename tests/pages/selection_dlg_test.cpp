@@ -102,6 +102,24 @@ TEST_F(SelectionDialog, TakesAVaultFileThroughAnySpellingOfItsPath) {
     }
 }
 
+// Many such picks are named as far as the message stays on the screen, and the files that the vault holds are still
+// taken.
+TEST_F(SelectionDialog, NamesTheFirstPicksThatTheVaultDoesNotHoldAndCountsTheRest) {
+    std::vector<std::wstring> named;
+    for (int number = 1; number <= 25; ++number) picked.push_back(Local(base::Format(L"Loose %d.kvpprt", number)));
+    named.assign(picked.begin(), picked.begin() + 10);
+    named.push_back(L"15 more files were not added.");
+    picked.push_back(Local(L"A.kvpasm"));
+    Work([&](HWND dialog) {
+        EXPECT_EQ(driver::Answer(
+                      IDOK, [&] { driver::Click(dialog, IDC_SELECTION_ADD_FILES); }, "selection-many-not-in-vault")
+                      .text,
+                  L"These files were not added, as the vault does not hold them:\n" + base::Join(named, L"\n"));
+        EXPECT_THAT(driver::Items(dialog, IDC_SELECTION_LIST), ElementsAre(L"\\A.kvpasm"));
+        driver::Click(dialog, IDOK);
+    });
+}
+
 TEST_F(SelectionDialog, RemovesRowsAndWillNotCloseEmpty) {
     picked = {Local(L"A.kvpasm"), Local(L"Parts\\b.kvpprt")};
     Work([](HWND dialog) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/base/file.h"
 #include "platform/base/handle.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 
 std::wstring ShortPath(const std::wstring& path) {
@@ -24,4 +26,14 @@ std::wstring ThroughSecondDrive(const std::wstring& path) {
     // Wine names the drive's own folder through the link that makes it the drive.
     base::ReplaceAll(mapped, L"\\dosdevices\\c:", L"\\drive_c");
     return mapped;
+}
+
+std::wstring ShareFolder(const std::wstring& host) {
+    // Wine keeps its drives, and the folders of the shares that it serves itself, beside its drive C.
+    const std::wstring drive_c = ThroughSecondDrive(L"C:\\");
+    if (drive_c.empty()) return L"";
+    const std::wstring folder =
+        base::ParentFolder(base::WithoutTrailingBackslash(drive_c)) + L"\\dosdevices\\unc\\" + host + L"\\files";
+    base::RemoveFolder(folder);
+    return base::CreateFolders(folder) ? folder : L"";
 }

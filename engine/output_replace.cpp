@@ -168,17 +168,23 @@ void OutputReplace::SettleUnwrittenOutputs(FailureLog& log) {
 bool OutputReplace::CommitOutputs(VaultBatch& batch, FailureLog& log) {
     std::vector<std::wstring> taken;
     // An answer that cannot be taken in does not keep those after it from being known, each checked out until the
-    // check-in, or named as left so.
+    // check-in, or named as left so. An output that the vault took but cannot tell apart is named, and no check-in
+    // follows.
     HRESULT untaken = S_OK;
+    bool is_each_known = true;
     const bool committed = batch.Commit(log, [&](const std::wstring& path, bool asked, const BatchAddResult& result) {
         const HRESULT answered = com::Attempt([&] { TakeAnswer(path, asked, result, log); });
-        if (FAILED(answered) && asked) log.Report(answered, base::Format(kUnknownFileText, path));
-        untaken = com::FirstFailure({untaken, answered});
+        if (FAILED(answered) && asked) {
+            log.Report(answered, base::Format(kUnknownFileText, path));
+            is_each_known = false;
+        } else {
+            untaken = com::FirstFailure({untaken, answered});
+        }
         if (asked && table_.RecordOf(table_.OutputAt(path)).checked_out) taken.push_back(path);
     });
     com::Attempt([&] { steps_.SetCheckedOut(taken); });
     com::Check(untaken);
-    return committed;
+    return committed && is_each_known;
 }
 
 void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, const BatchAddResult& result,
@@ -198,6 +204,7 @@ void OutputReplace::TakeAnswer(const std::wstring& canonical_path, bool asked, c
     } else if (!CountsAsAdded(result)) {
         log.Report(result.result, kFileNotAdded);
     } else if (asked) {
+        output->vault_took = true;
         const ArxItemRef item = AddedItem(com::Require(vault_), result, table_.EntryAt(canonical_path).first);
         TaskFileRecord& record = table_.RecordOf(*output);
         record.document_id = item.document_id;

@@ -61,7 +61,8 @@ public:
     // aside until the vault has taken its successor.
     void SettleUnwrittenOutputs(FailureLog& log);
 
-    // Commits a batch of outputs and takes in the vault's answers. False when the vault took none of them.
+    // Commits a batch of outputs and takes in the vault's answers. False when the vault took none of them, or took one
+    // that it cannot then tell apart: the check-in is not to follow.
     bool CommitOutputs(VaultBatch& batch, FailureLog& log);
 
     // Once the new files are in, the vault files that outputs replace or follow make way.

@@ -52,6 +52,7 @@ struct Output {
     bool was_checked_out = false;             // The predecessor was someone's work before the run.
     bool may_replace = false;                 // The vault answered that only the predecessor's name is in the way.
     bool taken_over = false;                  // The output has taken the predecessor's place.
+    bool vault_took = false;                  // The vault's add answered that it holds a file at the path.
     std::wstring aside;                       // Where what lay at the path waits. Empty for nothing.
     std::optional<base::FileTime> old_write;  // Of the predecessor's local copy, if that stayed in place.
     bool predicted = false;                   // It may stay unwritten.

@@ -57,8 +57,8 @@ HRESULT TaskFileList::AddOutputsToVault(IArxVault& vault, IArxTaskInstance& inst
             !record.under_vault_root || !base::PathExists(path)) {
             continue;
         }
-        // One that the vault holds all the same is told of where it was taken.
-        if (LookUpFile(vault, path).Found()) continue;
+        // One that the vault holds all the same, or answered that it took, is told of where it was taken.
+        if (output.vault_took || LookUpFile(vault, path).Found()) continue;
         log.Report(E_ABORT, base::Format(kLeftOutsideText, path.Text()));
     }
     ReportHeldUpNotice(notices_, log);
@@ -99,7 +99,7 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
     if (files.empty()) return true;
 
     const auto describe_outputs = [&] {
-        UpdateOutputCards(*vault_, instance, table_.ConvertedFiles());
+        UpdateOutputCards(*vault_, root_, instance, table_.ConvertedFiles());
         if (!AddReferencesToSource(*vault_, instance, table_.ConvertedFiles())) {
             log.Report(E_FAIL, kCardsOrReferencesFailed);
         }

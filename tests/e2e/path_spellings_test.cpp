@@ -396,6 +396,29 @@ TEST_F(PathSpellings, OfASelectedFolderLeadToItAndOneNotInTheVaultIsNamed) {
     }
 }
 
+// A file that the selection names by a spelling of its own is still the vault's: its revision fills the output's path,
+// and its card the output's.
+TEST_F(PathSpellings, OfASelectedFileLeadToItsCard) {
+    const std::wstring path = L"Long Folder Name\\d.kvpprt";
+    vault.Put({.path = path, .revision = L"R7", .configurations = {L"@"}, .card = {{L"@", {{L"Project", L"P-17"}}}}});
+    base::CreateFolders(Local(L"Out"));
+    instance.variables[vars::kType] = static_cast<long>(TaskType::Convert);
+    instance.variables[vars::kOutputPath] = L"<Revision>";
+    instance.variables[vars::kFileCardData] = L"Project;100;Project\n";
+    const std::wstring short_folder = ShortPath(Local(L"Long Folder Name"));
+    for (const std::wstring& spelling :
+         {base::JoinPath(short_folder, L"d.kvpprt"), base::ToUpper(ThroughSecondDrive(Local(path)))}) {
+        SCOPED_TRACE(base::Narrow(spelling, CP_UTF8));
+        selection = {{.path = path, .spelling = spelling}};
+        SaveTo(L"<VaultPath>\\Out\\<Revision>.pdf");
+
+        ExpectDone();
+        ASSERT_TRUE(vault.FindFile(L"Out\\R7.pdf"));
+        EXPECT_EQ(CardText(L"Out\\R7.pdf", L"Project"), L"P-17");
+        vault.Remove(vault.FileAt(L"Out\\R7.pdf").id, true);
+    }
+}
+
 // A file that the selection names twice, in two spellings, or also through a spelling of its folder, is done once.
 TEST_F(PathSpellings, OfAFileSelectedTwiceAreOneSource) {
     const std::wstring path = L"Long Folder Name\\d.kvpprt";

@@ -266,30 +266,38 @@ TEST_F(HeldOutputs, ANewVersionKeptFromItsPlaceIsNamedAsLeftCheckedOut) {
     ExpectOnlyTheVaultsFiles();
 }
 
-// Someone else adds a file at an output's path while the run adds its own, and the vault cannot then find it: that
-// output is named, and so are the outputs after it, which the vault took and keeps checked out.
-TEST_F(ReplacingOutputs, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
+// Someone else adds a file at an output's path while the run adds its own, and the vault cannot then find it, for a
+// moment or for the rest of the run: that output is told of once, as the vault holds a file there, and the outputs
+// after it, which the vault took and keeps checked out, are named.
+class ReplacingOutputsUnfound : public ReplacingOutputs, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReplacingOutputsUnfound, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
+    const bool for_the_whole_run = GetParam();
     constexpr char kNewOutputs[] = R"text({"vault": {"files": [{"path": "A.kvpprt"}, {"path": "B.kvpasm"}]},
         "task": {"type": "convert", "variables": {"FileFormat": "Adobe PDF (*.pdf)",
             "OutputPath": "<VaultPath>\\PDF\\<Filename>", "ErrorLogPath": "Logs"}},
         "selection": ["A.kvpprt", "B.kvpasm"]})text";
-    options.before_run = [](sandbox::Play& stage) {
-        stage.vault.calls.observer = [&vault = stage.vault, earlier = stage.vault.calls.observer,
+    options.before_run = [for_the_whole_run](sandbox::Play& stage) {
+        stage.vault.calls.observer = [&vault = stage.vault, earlier = stage.vault.calls.observer, for_the_whole_run,
                                       is_added = false](const sandbox::Call& call) mutable {
             if (earlier) earlier(call);
             if (!call.Is("IArxBatchAdd::Commit") || std::exchange(is_added, true)) return;
             vault.Add(L"PDF\\A.pdf");
-            vault.calls.Fail({.at = "IArxVault::FindFileByPath", .call = 1, .subject = L"PDF\\A.pdf"});
+            vault.calls.Fail(
+                {.at = "IArxVault::FindFileByPath", .call = for_the_whole_run ? 0 : 1, .subject = L"PDF\\A.pdf"});
         };
     };
     Play(kNewOutputs);
     play->vault.calls.observer = nullptr;
     EXPECT_EQ(report["status"], 9) << report;
+    const std::wstring unfound = play->vault.LocalPath(L"PDF\\A.pdf");
     const std::wstring unknown = base::Format(
         L"The vault holds a file at '%s' but could not tell which, so the output file saved there was "
         L"not checked in.",
-        play->vault.LocalPath(L"PDF\\A.pdf"));
+        unfound);
     EXPECT_NE(Log().find(Narrow(unknown)), std::string::npos) << Log();
+    EXPECT_EQ(Log().find(Narrow(base::Format(L"'%s' was not added", unfound))), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Error adding a file to the vault."), std::string::npos) << "it names nothing: " << Log();
     const sandbox::File& taken = play->vault.FileAt(L"PDF\\B.pdf");
     EXPECT_NE(taken.content.find("B.kvpasm"), std::string::npos) << taken.content;
     if (taken.checked_out) {
@@ -298,6 +306,10 @@ TEST_F(ReplacingOutputs, TheOutputsAfterOneWhoseIdsCannotBeFoundAreNamed) {
         EXPECT_NE(Log().find(Narrow(told)), std::string::npos) << Log();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ReplacingOutputsUnfound, testing::Bool(), [](const testing::TestParamInfo<bool>& whole_run) {
+    return whole_run.param ? "ForTheWholeRun" : "ForAMoment";
+});
 
 // A host that ends at a vault call, and what the next run on the vault finds of each replaced file and does with it.
 struct HostEnd {

@@ -184,7 +184,7 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
     // A value that no constant of the script can hold fails the task before the application is started.
     if (macro_builder_.HoldsFileValuesInConstants()) {
         for (const auto& source : run.sources) {
-            macro_builder_.SetFile(source->path, files_.Spell(source->path), source->configuration, source->document_id,
+            macro_builder_.SetFile(VaultRoot::AsTheVaultGave(source->path), source->configuration, source->document_id,
                                    source->folder_id, source->EffectiveVersion());
             static_cast<void>(com::InOperation(kWritingMacro, [&] { return macro_builder_.Build(L""); }));
         }
@@ -212,7 +212,7 @@ HRESULT CKVTaskAddIn::RunMacros(TaskRun& run) {
                    kReportingProgress);
         ++step;
 
-        macro_builder_.SetFile(source->path, files_.Spell(source->path), source->configuration, source->document_id,
+        macro_builder_.SetFile(VaultRoot::AsTheVaultGave(source->path), source->configuration, source->document_id,
                                source->folder_id, source->EffectiveVersion());
         files_.SetCurrentSource(source);
         // A try after the application failed prints only what had not gone out yet. A macro that the builder

@@ -149,12 +149,12 @@ void MacroBuilder::ReplaceVariables(wchar_t opening, wchar_t closing,
     script_ = std::move(pieces);
 }
 
-void MacroBuilder::SetFile(const std::wstring& path, const SpeltPath& spelt, const std::wstring& configuration,
-                           long /*document_id*/, long folder_id, long version) {
-    file_ = {path, spelt, configuration, folder_id, version};
+void MacroBuilder::SetFile(const SpeltPath& path, const std::wstring& configuration, long /*document_id*/,
+                           long folder_id, long version) {
+    file_ = {path, configuration, folder_id, version};
     if (!wants_revision_and_state_) return;
 
-    const DataCard card = ReadDataCard(*RequireFile(*vault_, spelt), version, folder_id);
+    const DataCard card = ReadDataCard(*RequireFile(*vault_, path), version, folder_id);
     file_.revision = card.revision;
     file_.workflow_state = card.workflow_state;
 }
@@ -257,10 +257,10 @@ std::wstring MacroBuilder::BuildVarReplacerScript(VbaWriter& macro) const {
 // selected. A configuration of a model that has no value of its own has the one for all configurations, as the
 // outputs' cards do.
 const MacroBuilder::CardValues& MacroBuilder::ReadCardValues(const std::vector<std::wstring>& names) const {
-    if (card_values_ && card_values_->path == file_.path && card_values_->version == file_.version) {
+    if (card_values_ && card_values_->path == file_.path.Text() && card_values_->version == file_.version) {
         return *card_values_;
     }
-    const auto file = RequireFile(*vault_, file_.spelt);
+    const auto file = RequireFile(*vault_, file_.path);
     const auto card = com::As<IArxCardValues>(com::Get(*file, &IArxFile::OpenCard, 0));
     const bool native = IsNativeFileType(file_.path);
     CardValues values{file_.path, file_.version};

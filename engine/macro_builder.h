@@ -23,10 +23,9 @@ public:
     // Once per run.
     void Prepare(IArxVault& vault, IArxTaskInstance& instance, const std::wstring& script);
 
-    // Once per file, by its path as the selection gives it and as the vault spells it. `build_text` is the
-    // application's: "kv" and a year.
-    void SetFile(const std::wstring& path, const SpeltPath& spelt, const std::wstring& configuration, long document_id,
-                 long folder_id, long version);
+    // Once per file. `build_text` is the application's: "kv" and a year.
+    void SetFile(const SpeltPath& path, const std::wstring& configuration, long document_id, long folder_id,
+                 long version);
     // What went out of the file so far, for a macro that is tried again.
     void SetPrintedSoFar(const std::vector<std::wstring>& labels);
     std::wstring Build(const std::wstring& build_text) const;
@@ -68,8 +67,7 @@ private:
     using Pieces = std::vector<Piece>;
 
     struct File {
-        std::wstring path;
-        SpeltPath spelt;
+        SpeltPath path;
         std::wstring configuration;
         long folder_id = 0;
         long version = 0;

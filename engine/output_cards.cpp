@@ -82,8 +82,7 @@ std::optional<com::Variant> CardValueByType(const ConvertedFile& file, const Dat
 
 }  // namespace
 
-void UpdateOutputCards(IArxVaultEx& vault, const VaultRoot& root, IArxTaskInstance& instance,
-                       const std::vector<ConvertedFile>& files) {
+void UpdateOutputCards(IArxVaultEx& vault, IArxTaskInstance& instance, const std::vector<ConvertedFile>& files) {
     const std::vector<FileCardEntry> entries = ParseFileCardData(vault, instance);
     if (entries.empty()) return;
 
@@ -96,8 +95,8 @@ void UpdateOutputCards(IArxVaultEx& vault, const VaultRoot& root, IArxTaskInstan
         TaskFileRecord& source = *file.source;
         auto [read, is_new] = cards.try_emplace(&source);
         if (is_new) {
-            read->second = ReadDataCard(*RequireFile(vault, root.Spell(source.path)), source.version, source.folder_id,
-                                        reads_variables);
+            read->second = ReadDataCard(*RequireFile(vault, VaultRoot::AsTheVaultGave(source.path)), source.version,
+                                        source.folder_id, reads_variables);
         }
         const DataCard& card = read->second;
         source.resolved_version = card.version;

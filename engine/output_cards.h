@@ -5,8 +5,7 @@
 #include "engine/output_table.h"
 
 // Gives each converted file the values that the task's card settings name.
-void UpdateOutputCards(IArxVaultEx& vault, const VaultRoot& root, IArxTaskInstance& instance,
-                       const std::vector<ConvertedFile>& files);
+void UpdateOutputCards(IArxVaultEx& vault, IArxTaskInstance& instance, const std::vector<ConvertedFile>& files);
 
 // False when the vault declines the references without a failure.
 bool AddReferencesToSource(IArxVault& vault, IArxTaskInstance& instance, const std::vector<ConvertedFile>& files);

@@ -103,6 +103,9 @@ com::Ptr<IArxFolder> LookUpFolder(IArxVault& vault, const VaultRoot& root, const
 // it: the application reads its type by the extension, and the outputs are named after it. One that the vault spells so
 // already, its root in short names or not, stays as it is given.
 std::wstring AsTheVaultSpells(const VaultRoot& root, const std::wstring& path) {
+    // As the vault gives them, a large selection's paths are told by their text: a spelling opens each folder, and
+    // under Wine an open looks through the whole folder.
+    if (root.IsPlainlySpelt(path)) return path;
     const auto spelling = root.SpellingOf(path);
     const bool is_vaults =
         !spelling || base::EqualsNoCase(root.InLongNames(VaultRoot::AsTheVaultGave(path)), spelling->Text());

@@ -101,8 +101,6 @@ public:
     bool MayRead(const SpeltPath& path) const;
     // Nothing for a path outside the vault.
     std::optional<SpeltPath> VaultSpelling(const std::wstring& path) const { return root_.SpellingOf(path); }
-    // As the vault would spell it, also a source's path, which the selection may spell otherwise.
-    SpeltPath Spell(const std::wstring& path) const { return root_.Spell(path); }
     FileLookup LookUp(const SpeltPath& path) const { return LookUpFile(*vault_, path); }
 
     // Puts back, or brings into the vault, what runs on this vault that never came to an end left aside, and says in

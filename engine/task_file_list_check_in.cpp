@@ -99,7 +99,7 @@ bool TaskFileList::CheckInOutputs(IArxVault& vault, IArxTaskInstance& instance, 
     if (files.empty()) return true;
 
     const auto describe_outputs = [&] {
-        UpdateOutputCards(*vault_, root_, instance, table_.ConvertedFiles());
+        UpdateOutputCards(*vault_, instance, table_.ConvertedFiles());
         if (!AddReferencesToSource(*vault_, instance, table_.ConvertedFiles())) {
             log.Report(E_FAIL, kCardsOrReferencesFailed);
         }

@@ -34,6 +34,16 @@ std::wstring VaultRoot::InLongNames(const SpeltPath& path) const {
     return is_below ? folder_.InLongNames() + text.substr(given.size()) : text;
 }
 
+bool VaultRoot::IsPlainlySpelt(std::wstring_view path) const {
+    if (base::CanonicalPath(path) != path) return false;
+    for (const std::wstring& root : {folder_.AsGiven(), folder_.InLongNames()}) {
+        if (!root.empty() && path.starts_with(root) && path.size() > root.size() && path[root.size()] == L'\\') {
+            return path.find(L'~', root.size()) == path.npos;
+        }
+    }
+    return false;
+}
+
 FileLookup LookUpFile(IArxVault& vault, const SpeltPath& path) {
     FileLookup lookup;
     if (!path.IsInVault()) return lookup;

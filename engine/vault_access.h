@@ -70,6 +70,10 @@ public:
     // The vault may give its root in short names, which a spelling has long: a path that it gave, to compare with
     // those that were spelt.
     std::wstring InLongNames(const SpeltPath& path) const;
+    // Whether a path is the vault's own spelling by its text alone, opening nothing: below the root as the vault gives
+    // it or in long names, with no step that may be a short name. A path that is not may still be; only its spelling
+    // tells.
+    bool IsPlainlySpelt(std::wstring_view path) const;
 
 private:
     std::wstring path_;

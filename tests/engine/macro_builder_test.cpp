@@ -16,8 +16,7 @@ protected:
             L"' Please look at at ui_MacroFileAuthorized if you modify this macro.\n' Start Task Customization\n";
         const std::wstring tail = L"\n' End Task Customization";
         builder.Prepare(vault, instance, script);
-        builder.SetFile(Local(file->path), VaultRoot::AsTheVaultGave(Local(file->path)), L"1\" <Today>", file->id,
-                        file->folder_id, 2);
+        builder.SetFile(VaultRoot::AsTheVaultGave(Local(file->path)), L"1\" <Today>", file->id, file->folder_id, 2);
         const std::wstring macro = builder.Build(build_text);
         EXPECT_TRUE(macro.starts_with(head) && macro.ends_with(tail)) << macro;
         return macro.substr(head.size(), macro.size() - head.size() - tail.size());

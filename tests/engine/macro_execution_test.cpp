@@ -34,8 +34,7 @@ protected:
         instance.variables = {{L"Text", value}, {L"Nested", L"<SelCfgOrSheet>"}, {vars::kUsedVariables, L"Title"}};
         MacroBuilder builder;
         builder.Prepare(vault, instance, L"Sub main()\r\n" + statements + L"\r\nOut.Add 0, result\r\nEnd Sub");
-        builder.SetFile(Local(file.path), VaultRoot::AsTheVaultGave(Local(file.path)), value, file.id, file.folder_id,
-                        file.version);
+        builder.SetFile(VaultRoot::AsTheVaultGave(Local(file.path)), value, file.id, file.folder_id, file.version);
         const std::wstring macro = base::Widen(base::Narrow(builder.Build(L""), CP_ACP), CP_ACP);
 
         CLSID dictionary;

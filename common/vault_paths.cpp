@@ -34,7 +34,7 @@ bool NamesPlaceInVault(std::wstring_view text) {
     constexpr std::wstring_view placeholder = placeholders::kVaultPath;
     for (size_t at = text.find(placeholder); at != text.npos; at = text.find(placeholder, at + 1)) {
         const size_t next = at + placeholder.size();
-        if (next < text.size() && (text[next] == L'\\' || text[next] == L'/')) return true;
+        if (next < text.size() && base::IsSeparator(text[next])) return true;
     }
     return false;
 }

@@ -89,10 +89,6 @@ std::wstring LongForm(const std::wstring& canonical_path) {
     return result;
 }
 
-bool IsSeparator(wchar_t character) {
-    return character == L'\\' || character == L'/';
-}
-
 // Of a share, or a device's own spelling of a place.
 bool IsOnShare(const std::wstring& canonical_path) {
     return canonical_path.starts_with(L"\\\\");

@@ -48,10 +48,6 @@ constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
 constexpr std::wstring_view kVerbatimPrefix = L"\\\\?\\";
 constexpr std::wstring_view kUncStep = L"UNC";
 
-bool IsSeparator(wchar_t unit) {
-    return unit == L'\\' || unit == L'/';
-}
-
 bool IsDrive(std::wstring_view step) {
     return step.size() == 2 && step[1] == L':' && iswalpha(step[0]);
 }
@@ -145,6 +141,10 @@ bool HasPrefix(std::wstring_view path, wchar_t third) {
 }
 
 }  // namespace
+
+bool IsSeparator(wchar_t unit) {
+    return unit == L'\\' || unit == L'/';
+}
 
 std::wstring CanonicalPath(std::wstring_view path) {
     if (path.starts_with(kVerbatimPrefix) || path.starts_with(L"\\??\\")) return VerbatimPath(path.substr(4));

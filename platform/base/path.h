@@ -7,6 +7,9 @@
 
 namespace base {
 
+// A slash or a backslash: Windows takes either for one.
+bool IsSeparator(wchar_t unit);
+
 // What follows the last backslash; the whole path when there is none.
 std::wstring FileName(std::wstring_view path);
 
